@@ -1,0 +1,5 @@
+if(DDEXPORT_SANITIZE)
+    set(_dd_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_compile_options(${_dd_san})
+    add_link_options(${_dd_san})
+endif()

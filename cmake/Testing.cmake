@@ -1,0 +1,15 @@
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# dd_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# A GoogleTest executable run on Qt's offscreen platform with a pinned locale.
+function(dd_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE dd_test_main ${ARG_LIBS})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;DDEXPORT_BUILD_DIR=${CMAKE_BINARY_DIR}"
+                   TIMEOUT 120)
+endfunction()

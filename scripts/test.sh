@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test: once in a normal build and once
+# under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+jobs=$(nproc)
+"$top/scripts/build.sh" build
+(cd "$top/build" && ctest --output-on-failure --parallel "$jobs")
+"$top/scripts/build.sh" build-asan -DDDEXPORT_SANITIZE=ON -DDDEXPORT_BENCH=OFF
+(cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure --parallel "$jobs")
