@@ -96,6 +96,8 @@ ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, std::
                 ::unlink(path.c_str());
                 return ListenResult::Failed;
             }
+            // The directory already keeps others out; the socket says so too.
+            ::chmod(path.c_str(), 0600);
             listener = std::move(fd);
             return ListenResult::Listening;
         }
