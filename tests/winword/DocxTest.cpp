@@ -77,25 +77,30 @@ TEST_F(DocxTest, ShortRowsGetEmptyCellsAndLineFeedsStayLineBreaks) {
     buildTable({"Name\tCity\r", "Smith\r", "\tRome\r", "two\nlines\tend\r", "\r"}, 2);
     const auto table = readTableWithPandoc(save());
     ASSERT_TRUE(table.error.empty()) << table.error;
-    EXPECT_EQ(table.rows, (Rows{{"Name", "City"},
-                                {"Smith", ""},
-                                {"", "Rome"},
-                                {"two\nlines", "end"},
-                                {"", ""}}));
+    EXPECT_EQ(
+        table.rows,
+        (Rows{{"Name", "City"}, {"Smith", ""}, {"", "Rome"}, {"two\nlines", "end"}, {"", ""}}));
 }
 
 TEST_F(DocxTest, CharactersXmlCannotHoldAreReplacedVisibly) {
     // A control character, a stray byte that is not UTF-8, and a non-character.
-    buildTable({"H\r", std::string("a\x01") + "b\x1F" + "c\r", "bad\xFF" "byte\r",
-                "nc\xEF\xBF\xBF" "x\r"},
+    buildTable({"H\r", std::string("a\x01") + "b\x1F" + "c\r",
+                "bad\xFF"
+                "byte\r",
+                "nc\xEF\xBF\xBF"
+                "x\r"},
                1);
     const QString docx = save();
     const auto table = readTableWithPandoc(docx);
     ASSERT_TRUE(table.error.empty()) << table.error;
     EXPECT_EQ(table.rows, (Rows{{"H"},
-                                {"a\xE2\x90\x81" "b\xE2\x90\x9F" "c"},
-                                {"bad\xEF\xBF\xBD" "byte"},
-                                {"nc\xEF\xBF\xBD" "x"}}));
+                                {"a\xE2\x90\x81"
+                                 "b\xE2\x90\x9F"
+                                 "c"},
+                                {"bad\xEF\xBF\xBD"
+                                 "byte"},
+                                {"nc\xEF\xBF\xBD"
+                                 "x"}}));
     // The part itself is well-formed XML 1.0 and valid UTF-8.
     const QByteArray xml = entry(docx, "word/document.xml");
     ASSERT_FALSE(xml.isEmpty());
@@ -147,8 +152,9 @@ TEST_F(DocxTest, SavingNeverReplacesAFile) {
 
 TEST_F(DocxTest, AFailedSaveSaysWhy) {
     buildTable({"a\r"}, 1);
-    const SaveResult result = saveUnderFreeName(processor.activeDocument()->content(),
-                                                folder.filePath("missing").toStdString(), "Document1");
+    const SaveResult result =
+        saveUnderFreeName(processor.activeDocument()->content(),
+                          folder.filePath("missing").toStdString(), "Document1");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("missing"), std::string::npos) << result.error;
 }

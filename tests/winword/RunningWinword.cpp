@@ -1,5 +1,6 @@
 #include "winword/RunningWinword.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QThread>
-
 #include <csignal>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -23,8 +23,9 @@ bool canConnect(const QString& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray bytes = QFile::encodeName(path);
-    std::memcpy(address.sun_path, bytes.constData(),
-                std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof address.sun_path - 1));
+    std::memcpy(
+        address.sun_path, bytes.constData(),
+        std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof address.sun_path - 1));
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return ok;
@@ -109,19 +110,24 @@ RunningWinword::~RunningWinword() {
 }
 
 QString RunningWinword::program() {
+    // Tests and programs share one bin/ folder, so winword sits beside the test as well.
     const char* build = std::getenv("DDEXPORT_BUILD_DIR");
-    return QString::fromLocal8Bit(build != nullptr ? build : ".") + "/bin/winword";
+    return build != nullptr ? QString::fromLocal8Bit(build) + "/bin/winword"
+                            : QCoreApplication::applicationDirPath() + "/winword";
 }
 
 bool RunningWinword::start(const QStringList& extraArguments) {
     process_.setArguments(QStringList{"--headless", "--save-dir", save_.path()} + extraArguments);
     process_.start();
     if (!process_.waitForStarted(10000)) {
+        stderr_ += "winword did not start: " + process_.program().toUtf8() + ": " +
+                   process_.errorString().toUtf8();
         return false;
     }
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
         if (process_.state() == QProcess::NotRunning) {
+            stderr_ += "winword ended at once: " + process_.readAllStandardError();
             return false;
         }
         if (canConnect(socketPath())) {
@@ -145,7 +151,8 @@ void RunningWinword::kill() {
     process_.waitForFinished(10000);
 }
 
-bool RunningWinword::waitForSavedFile(const QString& name, std::chrono::milliseconds timeout) const {
+bool RunningWinword::waitForSavedFile(const QString& name,
+                                      std::chrono::milliseconds timeout) const {
     QDeadlineTimer deadline(timeout);
     while (!deadline.hasExpired()) {
         if (QFile::exists(savedFile(name))) {

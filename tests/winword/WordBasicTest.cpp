@@ -1,7 +1,6 @@
 #include "winword/WordBasic.h"
 
 #include <gtest/gtest.h>
-
 #include <variant>
 
 namespace winword {
@@ -13,7 +12,9 @@ struct WellFormed {
     Statement expected;
 };
 
-void PrintTo(const WellFormed& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WellFormed& c, std::ostream* os) {
+    *os << c.name;
+}
 
 bool sameStatement(const Statement& a, const Statement& b) {
     if (a.index() != b.index()) {
@@ -66,13 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
         WellFormed{"StartOfDocumentBare", "[StartOfDocument]", StartOfDocument{false}},
         WellFormed{"StartOfDocumentZero", "[StartOfDocument 0]", StartOfDocument{false}},
         WellFormed{"TableAsExported", kExportTable, TableInsertTable{3, 250}},
-        WellFormed{"TableTight", R"([tableinserttable .convertfrom=1,.numcolumns=1,.numrows=0,.initialcolwidth="auto"])",
-                   TableInsertTable{1, 0}},
+        WellFormed{
+            "TableTight",
+            R"([tableinserttable .convertfrom=1,.numcolumns=1,.numrows=0,.initialcolwidth="auto"])",
+            TableInsertTable{1, 0}},
         WellFormed{"TableWideSpacing", "[TableInsertTable  .NumRows  =  2 ,  .NumColumns = 4 ]",
                    TableInsertTable{4, 2}},
         WellFormed{"TableNoArguments", "[TableInsertTable]", TableInsertTable{}},
-        WellFormed{"FileSaveAs", R"([FileSaveAs .Name = "out/list.docx"])", FileSaveAs{"out/list.docx"}},
-        WellFormed{"FileSaveAsLowerCase", R"([filesaveas .name="a b.docx"])", FileSaveAs{"a b.docx"}}),
+        WellFormed{"FileSaveAs", R"([FileSaveAs .Name = "out/list.docx"])",
+                   FileSaveAs{"out/list.docx"}},
+        WellFormed{"FileSaveAsLowerCase", R"([filesaveas .name="a b.docx"])",
+                   FileSaveAs{"a b.docx"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct Malformed {
@@ -80,7 +85,9 @@ struct Malformed {
     std::string command;
 };
 
-void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Malformed& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MalformedCommand : public ::testing::TestWithParam<Malformed> {};
 
@@ -125,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(WordBasicCommand, RunsSeveralStatementsInOrder) {
-    const ParsedCommand parsed = parseCommand("[FileNewDefault] [Insert \"a\"]\r\n[StartOfDocument 1]");
+    const ParsedCommand parsed =
+        parseCommand("[FileNewDefault] [Insert \"a\"]\r\n[StartOfDocument 1]");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     ASSERT_EQ(parsed.statements.size(), 3u);
     EXPECT_TRUE(std::holds_alternative<FileNewDefault>(parsed.statements[0]));

@@ -13,7 +13,8 @@ protected:
     std::vector<std::vector<std::string>> tableRows(std::size_t index = 0) {
         const TableRange& table = content().tables.at(index);
         std::vector<std::vector<std::string>> rows;
-        std::string_view text = std::string_view(content().text).substr(table.begin, table.end - table.begin);
+        std::string_view text =
+            std::string_view(content().text).substr(table.begin, table.end - table.begin);
         while (!text.empty()) {
             const std::size_t end = text.find('\r');
             std::vector<std::string> row;
