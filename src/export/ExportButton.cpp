@@ -1,0 +1,203 @@
+#include "export/ExportButton.h"
+
+#include "export/ExportLine.h"
+#include "export/WordCommands.h"
+#include "host/system/Desktop.h"
+#include "host/system/Failure.h"
+#include "host/system/Text.h"
+#include "indicators/Blinker.h"
+#include "indicators/PercentGauge.h"
+#include "shell/ExportForm.h"
+
+#include <vector>
+
+namespace tool {
+
+using namespace host::ui;
+
+void ExportButton::pushButton(Event& event) {
+    event.doDefault();
+    ExportController();
+}
+
+void ExportButton::progress(const std::string& text) {
+    get("txtPleaseWait").setValue(text);
+}
+
+void ExportButton::ExportController() {
+    // The run yields to the host twice a record; a push that arrives then (the hot key still
+    // names this button) must not start a second run inside the first.
+    if (exporting_) {
+        return;
+    }
+    exporting_ = true;
+    struct RunEnds {
+        bool& exporting;
+        ~RunEnds() { exporting = false; }
+    } runEnds{exporting_};
+    runExport();
+}
+
+void ExportButton::runExport() {
+    outcome_ = {};
+    auto& lstSelected = get<List>("lstSelected");
+    if (lstSelected.count() == 0 ||
+        (lstSelected.count() == 1 && host::data::isBlank(lstSelected.value()))) {
+        msgStop("No Export Fields", "You must select at least one field to export.");
+        return;
+    }
+    outcome_.started = true;
+
+    setMouseShape(MouseWait);
+    delayScreenUpdates(Yes);
+    auto& gauge = get<PercentGauge>("boxPercentGauge");
+    auto& blinker = get<Blinker>("boxBlinker");
+    gauge.ShowGauge();
+    blinker.Blink("start");
+
+    host::data::TCursor tcC;
+    host::system::Dde ddeChannel(*this);
+    if (tcC.open(get("fldExportTable").value())) {
+        const int32_t liRecs = tcC.nRecords();
+        if (lGetDDEChannel("Microsoft Word", "WINWORD", ddeChannel)) {
+            progress("Attempting to create new WinWord document...");
+            if (ddeChannel.execute(word::fileNewDefault())) {
+                outcome_.documentMade = true;
+                exportRecords(tcC, ddeChannel, liRecs);
+            } else {
+                msgInfo("DDE Problem", "Unable to open new WinWord document.");
+            }
+        }
+    }
+    tcC.close();
+    ddeChannel.close();
+
+    blinker.Blink("stop");
+    gauge.HideGauge();
+    delayScreenUpdates(No);
+    setMouseShape(MouseArrow);
+}
+
+void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& ddeChannel,
+                                 int32_t liRecs) {
+    progress("Building header...");
+    BuildFieldList();
+    const auto iFields = static_cast<int>(formAs<ExportForm>().ayFieldList.size());
+    insert(ddeChannel, aBuildHeader());
+
+    progress("Sending data to WinWord");
+    auto& pctGauge = get<PctGauge>("boxPctGauge");
+    for (bool more = tcC.first(); more; more = tcC.next()) {
+        insert(ddeChannel, aBuildRec(tcC));
+        sleep();
+        const double nPct = static_cast<double>(tcC.recno()) / liRecs * 100;
+        pctGauge.ChangePercentGauge(nPct);
+        sleep();
+    }
+    tcC.close();
+
+    progress("Creating table. This may take a minute...");
+    ddeChannel.execute(word::startOfDocumentSelecting());
+    outcome_.tableMade = ddeChannel.execute(word::tableInsertTable(iFields, liRecs));
+    reportRefusals();
+    ddeChannel.close();
+    progress("");
+}
+
+bool ExportButton::insert(host::system::Dde& ddeChannel, const std::string& line) {
+    ++outcome_.linesSent;
+    const bool accepted = ddeChannel.execute(word::insert(line));
+    if (!accepted) {
+        ++outcome_.linesRefused;
+    }
+    return accepted;
+}
+
+// A refused line would otherwise be missing from the document without a word.
+void ExportButton::reportRefusals() {
+    std::vector<std::string> problems;
+    if (outcome_.linesRefused > 0) {
+        problems.push_back("WinWord refused " + std::to_string(outcome_.linesRefused) + " of the " +
+                           std::to_string(outcome_.linesSent) +
+                           " lines sent (header and records); they are missing from the document.");
+    }
+    if (!outcome_.tableMade) {
+        problems.push_back("WinWord could not make the table; the text stays in the document.");
+    }
+    if (problems.empty()) {
+        return;
+    }
+    std::string text = problems.front();
+    for (std::size_t i = 1; i < problems.size(); ++i) {
+        text += "\n" + problems[i];
+    }
+    msgInfo("DDE Problem", text);
+}
+
+void ExportButton::BuildFieldList() {
+    progress("Building list of fields to export...");
+    auto& lstSelected = get<List>("lstSelected");
+    auto& ayFieldList = formAs<ExportForm>().ayFieldList;
+    const int32_t remembered = lstSelected.selection();
+    const int32_t n = lstSelected.count();
+    ayFieldList.setSize(n);
+    for (int32_t i = 1; i <= n; ++i) {
+        lstSelected.setSelection(i);
+        ayFieldList[i] = lstSelected.value();
+    }
+    lstSelected.setSelection(remembered);
+    progress("");
+}
+
+std::string ExportButton::aBuildHeader() const {
+    return exportLine(formAs<ExportForm>().ayFieldList.values());
+}
+
+std::string ExportButton::aBuildRec(const host::data::TCursor& tcC) const {
+    std::vector<std::string> cells;
+    for (const std::string& name : formAs<ExportForm>().ayFieldList.values()) {
+        cells.push_back(tcC.value(name));
+    }
+    return exportLine(cells);
+}
+
+bool ExportButton::lGetDDEChannel(const std::string& aAppTitle, const std::string& aServer,
+                                  host::system::Dde& ddeChannel) {
+    progress("Checking for " + aAppTitle + "...");
+    sleep();
+    bool lDDEopen = true;
+    bool lIsAppRunning = false;
+    const std::vector<std::string> ayWindows = host::system::enumWindowNames(*this);
+    for (const std::string& title : ayWindows) {
+        if (host::system::match(title, ".." + aAppTitle + "..")) {
+            lIsAppRunning = true;
+            break;
+        }
+    }
+    if (!lIsAppRunning) {
+        progress("Attempting to run " + aAppTitle + "...");
+        sleep();
+        try {
+            lDDEopen = host::system::execute(aServer);
+        } catch (const host::system::Failure&) {
+            lDDEopen = false;
+            msgInfo("Error", "Cannot find DDE server, " + aServer + ".\n" +
+                                 "You'll need to run it first, or put it on your DOS path and reboot.");
+        }
+        if (lDDEopen) {
+            Application appPW(*this);
+            appPW.bringToTop();
+        }
+        sleep();
+    }
+    if (lDDEopen) {
+        progress("Attempting to open channel to " + aAppTitle + "...");
+        sleep();
+        lDDEopen = ddeChannel.open(aServer);
+    }
+    progress(lDDEopen ? "DDE link established!" : "DDE Link could not be established.");
+    sleep(100);
+    return lDDEopen;
+}
+
+} // namespace tool

@@ -1,0 +1,49 @@
+#pragma once
+
+// btnExport: one push runs one whole export of the table named in fldExportTable, field by
+// field in the order of lstSelected, into a new word-processor document that becomes a table.
+
+#include "host/data/TCursor.h"
+#include "host/system/Dde.h"
+#include "host/ui/Object.h"
+
+#include <string>
+
+namespace tool {
+
+// What the last run achieved, for callers that report it (the headless export).
+struct ExportOutcome {
+    bool started = false;      // passed the empty-selection check
+    bool documentMade = false; // the word processor accepted the new document
+    int linesSent = 0;         // header and record lines
+    int linesRefused = 0;
+    bool tableMade = false;
+    bool complete() const { return documentMade && linesRefused == 0 && tableMade; }
+};
+
+class ExportButton : public host::ui::Button {
+public:
+    void pushButton(host::ui::Event& event) override;
+
+    void ExportController();
+    void BuildFieldList();
+    std::string aBuildHeader() const;
+    std::string aBuildRec(const host::data::TCursor& tcC) const;
+    bool lGetDDEChannel(const std::string& aAppTitle, const std::string& aServer,
+                        host::system::Dde& ddeChannel);
+
+    bool isExporting() const { return exporting_; }
+    const ExportOutcome& lastOutcome() const { return outcome_; }
+
+private:
+    void runExport();
+    void exportRecords(host::data::TCursor& tcC, host::system::Dde& ddeChannel, int32_t liRecs);
+    bool insert(host::system::Dde& ddeChannel, const std::string& line);
+    void reportRefusals();
+    void progress(const std::string& text);
+
+    bool exporting_ = false;
+    ExportOutcome outcome_;
+};
+
+} // namespace tool

@@ -1,0 +1,21 @@
+#include "export/ExportLine.h"
+
+#include "host/system/Text.h"
+
+#include <algorithm>
+
+namespace tool {
+
+std::string exportLine(const std::vector<std::string>& cells) {
+    std::string line;
+    for (const std::string& cell : cells) {
+        line += cell;
+        line += '\t';
+    }
+    line = host::system::rTrim(line);
+    line += '\r';
+    std::erase(line, '"');
+    return line;
+}
+
+} // namespace tool

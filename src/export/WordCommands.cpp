@@ -1,0 +1,26 @@
+#include "export/WordCommands.h"
+
+namespace tool::word {
+
+std::string fileNewDefault() {
+    return "[FileNewDefault]";
+}
+
+std::string insert(const std::string& text) {
+    return "[Insert \"" + text + "\"]";
+}
+
+std::string startOfDocumentSelecting() {
+    return "[StartOfDocument 1]";
+}
+
+std::string tableInsertTable(int columns, int32_t rows) {
+    return "[TableInsertTable .ConvertFrom = 1, .NumColumns = " + std::to_string(columns) +
+           ", .NumRows = " + std::to_string(rows) + ", .InitialColWidth = \"Auto\"]";
+}
+
+std::string fileSaveAs(const std::string& path) {
+    return "[FileSaveAs .Name = \"" + path + "\"]";
+}
+
+} // namespace tool::word

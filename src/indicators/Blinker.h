@@ -1,0 +1,21 @@
+#pragma once
+
+#include "host/ui/Object.h"
+
+#include <string>
+
+namespace tool {
+
+// boxBlinker: two lamps that light in turn every 250 ms while an export runs.
+class Blinker : public host::ui::Box {
+public:
+    // "start" in any letter case starts the blinking; anything else stops it at the rest state.
+    void Blink(const std::string& aStatus);
+    void timer(host::ui::TimerEvent& event) override;
+
+private:
+    host::ui::Object& leftRed();
+    host::ui::Object& rightRed();
+};
+
+} // namespace tool

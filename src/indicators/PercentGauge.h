@@ -1,0 +1,39 @@
+#pragma once
+
+// The progress box: it stands in for a modal progress dialog while an export runs.
+
+#include "host/ui/Form.h"
+#include "host/ui/Object.h"
+
+#include <cstdint>
+
+namespace tool {
+
+// boxPercentGauge: shrinks the form window to itself and takes the focus (ShowGauge), then gives
+// both back (HideGauge). Every size it uses is read at run time.
+class PercentGauge : public host::ui::Box {
+public:
+    void ShowGauge();
+    void HideGauge();
+    void canDepart(host::ui::MoveEvent& event) override;
+
+private:
+    int32_t metricTwips(uint16_t index, bool horizontal) const;
+
+    host::ui::FormRef fCrnt;
+    int32_t liFX = 0, liFY = 0, liFW = 0, liFH = 0;
+    int32_t liBX = 0, liBY = 0, liBW = 0, liBH = 0;
+    host::ui::UIObject uiCallingObject;
+};
+
+// boxPctGauge: a bar over the percent figure; its full size is that of txtPct.
+class PctGauge : public host::ui::Box {
+public:
+    void InitGauge();
+    void ChangePercentGauge(double nNewPct);
+
+private:
+    host::ui::Point ptTxtPctSize;
+};
+
+} // namespace tool

@@ -1,0 +1,27 @@
+#pragma once
+
+// The export form "DDE Export Tool" and its form-level variables.
+
+#include "host/system/Array.h"
+#include "host/ui/DynArray.h"
+#include "host/ui/Form.h"
+#include "host/ui/Object.h"
+
+#include <string>
+
+namespace tool {
+
+class ExportForm : public host::ui::Form {
+public:
+    ExportForm();
+
+    // The names of the fields to export, in the order of lstSelected; refilled at each export.
+    host::system::Array ayFieldList;
+    // The hot-key table and the hover-hint table.
+    host::ui::DynArray<host::ui::UIObject> dyKeys;
+    host::ui::DynArray<std::string> dyUiObjMsg;
+    // Whether a committed change of the export-table field is validated and the lists rebuilt.
+    bool lCheckValid = true;
+};
+
+} // namespace tool

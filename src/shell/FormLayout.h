@@ -1,0 +1,23 @@
+#pragma once
+
+// The objects of the export form: place, size and look of everything on its three pages.
+
+#include "host/ui/Layout.h"
+
+#include <vector>
+
+namespace tool {
+
+// Page numbers, in the order the layout adds the pages.
+constexpr int MainPage = 1;
+constexpr int HelpPage = 2;
+constexpr int ProgressPage = 3;
+
+// Every page is this size; the window opens large enough to show one whole page.
+constexpr int32_t PageWidth = 8340;
+constexpr int32_t PageHeight = 3450;
+
+std::vector<host::ui::LayoutRow> formLayout();
+std::vector<host::ui::EditAreaRow> formEditAreas();
+
+} // namespace tool
