@@ -164,4 +164,16 @@ TEST_F(WinwordServerTest, ASecondWinwordLeavesTheRunningOneAlone) {
     EXPECT_TRUE(channel.open("WINWORD"));
 }
 
+TEST_F(WinwordServerTest, RefusesToServeFromADirectoryOthersCanEnter) {
+    const QString directory = winword.runtimeFolder() + "/dde";
+    ASSERT_TRUE(QDir().mkpath(directory));
+    ASSERT_TRUE(QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner | QFile::ExeOther));
+    EXPECT_FALSE(winword.start());
+    winword.process().waitForFinished(20000);
+    EXPECT_NE(winword.process().exitCode(), 0);
+    EXPECT_TRUE(winword.standardError().contains("0700")) << winword.standardError().toStdString();
+    EXPECT_FALSE(QFile::exists(winword.socketPath()));
+}
+
 } // namespace
