@@ -1,0 +1,37 @@
+#pragma once
+
+#include "host/dde/Frame.h"
+#include "host/dde/UnixSocket.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host::dde {
+
+// The client end of one socket connection: sends a frame and waits for the answer. Every wait
+// is bounded: a peer that makes no progress for `timeout` breaks the connection.
+class Connection {
+public:
+    using Timeout = std::chrono::milliseconds;
+
+    bool connect(const std::string& path, Timeout timeout);
+    // Sends one frame and returns the server's answer; nothing when the connection broke.
+    std::optional<Frame> request(FrameType type, std::string_view payload, Timeout timeout);
+    void disconnect();
+
+    bool connected() const { return fd_.valid(); }
+    const std::string& error() const { return error_; }
+
+private:
+    bool sendAll(std::string_view bytes, Timeout timeout);
+    std::optional<Frame> receive(Timeout timeout);
+    void fail(std::string reason);
+
+    UniqueFd fd_;
+    FrameDecoder decoder_{FrameDecoder::Accepts::ServerFrames};
+    std::string error_;
+};
+
+} // namespace host::dde

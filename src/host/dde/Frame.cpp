@@ -1,0 +1,69 @@
+#include "host/dde/Frame.h"
+
+namespace host::dde {
+
+bool isClientFrameType(char type) {
+    return type == 'I' || type == 'X' || type == 'W' || type == 'T';
+}
+
+bool isServerFrameType(char type) {
+    return type == 'A' || type == 'N';
+}
+
+std::string encodeFrame(FrameType type, std::string_view payload) {
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    std::string frame;
+    frame.reserve(kFrameHeaderSize + payload.size());
+    frame.push_back(static_cast<char>(type));
+    for (int shift = 0; shift < 32; shift += 8) {
+        frame.push_back(static_cast<char>((length >> shift) & 0xFFu));
+    }
+    frame.append(payload);
+    return frame;
+}
+
+void FrameDecoder::feed(std::string_view bytes) {
+    if (failed()) {
+        return;
+    }
+    // Drop what was consumed before growing, so the buffer holds at most one frame and a bit.
+    if (consumed_ > 0) {
+        buffer_.erase(0, consumed_);
+        consumed_ = 0;
+    }
+    buffer_.append(bytes);
+}
+
+std::optional<Frame> FrameDecoder::next() {
+    if (failed() || buffer_.size() - consumed_ < kFrameHeaderSize) {
+        return std::nullopt;
+    }
+    const char* header = buffer_.data() + consumed_;
+    const char type = header[0];
+    const bool known =
+        accepts_ == Accepts::ClientFrames ? isClientFrameType(type) : isServerFrameType(type);
+    if (!known) {
+        error_ = "unknown frame type";
+        return std::nullopt;
+    }
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) {
+        length |= static_cast<std::uint32_t>(static_cast<unsigned char>(header[1 + i])) << (8 * i);
+    }
+    if (length > kMaxPayloadSize) {
+        error_ = "payload over the size limit";
+        return std::nullopt;
+    }
+    if (buffer_.size() - consumed_ - kFrameHeaderSize < length) {
+        return std::nullopt;
+    }
+    Frame frame{static_cast<FrameType>(type), buffer_.substr(consumed_ + kFrameHeaderSize, length)};
+    consumed_ += kFrameHeaderSize + length;
+    if (consumed_ == buffer_.size()) {
+        buffer_.clear();
+        consumed_ = 0;
+    }
+    return frame;
+}
+
+} // namespace host::dde

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host::dde {
+
+// Frame types of the DDE conversation. Clients send Initiate, Execute, WindowTitles and
+// Terminate; servers answer each with Accepted or Refused.
+enum class FrameType : char {
+    Initiate = 'I',
+    Execute = 'X',
+    WindowTitles = 'W',
+    Terminate = 'T',
+    Accepted = 'A',
+    Refused = 'N',
+};
+
+struct Frame {
+    FrameType type;
+    std::string payload;
+};
+
+inline constexpr std::size_t kFrameHeaderSize = 5;
+inline constexpr std::uint32_t kMaxPayloadSize = 64u * 1024u * 1024u;
+
+bool isClientFrameType(char type);
+bool isServerFrameType(char type);
+
+// One type byte, a 4-byte little-endian length, then the payload bytes.
+std::string encodeFrame(FrameType type, std::string_view payload = {});
+
+// Splits a byte stream into frames. Once a frame is found to be broken (unknown type,
+// oversized length) the decoder stays failed: the connection must end.
+class FrameDecoder {
+public:
+    enum class Accepts { ClientFrames, ServerFrames };
+
+    explicit FrameDecoder(Accepts accepts) : accepts_(accepts) {}
+
+    void feed(std::string_view bytes);
+    // The next whole frame, or nothing when more bytes are needed or the stream is broken.
+    std::optional<Frame> next();
+
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    // True while part of a frame is buffered; a stream that ends now ends mid-frame.
+    bool midFrame() const { return buffer_.size() > consumed_; }
+
+private:
+    Accepts accepts_;
+    std::string buffer_;
+    std::size_t consumed_ = 0;
+    std::string error_;
+};
+
+} // namespace host::dde

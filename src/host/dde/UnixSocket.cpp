@@ -1,0 +1,123 @@
+#include "host/dde/UnixSocket.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace host::dde {
+namespace {
+
+void setError(std::string* error, const std::string& what) {
+    if (error != nullptr) {
+        *error = what + ": " + std::strerror(errno);
+    }
+}
+
+bool fillAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+} // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        reset(other.release());
+    }
+    return *this;
+}
+
+int UniqueFd::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void UniqueFd::reset(int fd) {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = fd;
+}
+
+UniqueFd connectUnixSocket(const std::string& path, std::string* error) {
+    sockaddr_un address{};
+    if (!fillAddress(path, address)) {
+        setError(error, path);
+        return {};
+    }
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd.valid()) {
+        setError(error, "socket");
+        return {};
+    }
+    // A local connect either completes at once or fails at once (EAGAIN: backlog full).
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        setError(error, path);
+        return {};
+    }
+    return fd;
+}
+
+bool peerIsSameUser(int fd) {
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) {
+        return false;
+    }
+    return credentials.uid == ::geteuid();
+}
+
+ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, std::string* error) {
+    sockaddr_un address{};
+    if (!fillAddress(path, address)) {
+        setError(error, path);
+        return ListenResult::Failed;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (!fd.valid()) {
+            setError(error, "socket");
+            return ListenResult::Failed;
+        }
+        if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            if (::listen(fd.get(), SOMAXCONN) != 0) {
+                setError(error, "listen");
+                ::unlink(path.c_str());
+                return ListenResult::Failed;
+            }
+            // The directory already keeps others out; the socket says so too.
+            ::chmod(path.c_str(), 0600);
+            listener = std::move(fd);
+            return ListenResult::Listening;
+        }
+        if (errno != EADDRINUSE || attempt > 0) {
+            setError(error, path);
+            return ListenResult::Failed;
+        }
+        if (connectUnixSocket(path).valid()) {
+            return ListenResult::AlreadyServed;
+        }
+        // Only a socket file is ever removed: never a file that someone put there by mistake.
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) {
+            errno = EEXIST;
+            setError(error, path);
+            return ListenResult::Failed;
+        }
+        ::unlink(path.c_str());
+    }
+    return ListenResult::Failed;
+}
+
+} // namespace host::dde

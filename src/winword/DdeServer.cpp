@@ -1,0 +1,240 @@
+#include "winword/DdeServer.h"
+
+#include "host/dde/UnixSocket.h"
+#include "winword/FrameLog.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+
+namespace winword {
+
+using host::dde::Frame;
+using host::dde::FrameDecoder;
+using host::dde::FrameType;
+
+namespace {
+// Reading pauses while this much of a client's answers waits to be sent.
+constexpr std::size_t kMaxPendingAnswers = 1 << 20;
+// Reads per wake-up, so that one busy client does not starve the others.
+constexpr int kReadsPerWake = 16;
+
+bool isSystemTopic(const std::string& topic) {
+    if (topic.empty()) {
+        return true;
+    }
+    static const std::string system = "system";
+    if (topic.size() != system.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < topic.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(topic[i])) != system[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+struct DdeServer::Client {
+    ConversationId id = 0;
+    host::dde::UniqueFd fd;
+    std::unique_ptr<QSocketNotifier> reader;
+    std::unique_ptr<QSocketNotifier> writer;
+    FrameDecoder decoder{FrameDecoder::Accepts::ClientFrames};
+    std::string pending;
+    bool initiated = false;
+    bool closing = false;
+};
+
+DdeServer::DdeServer(host::dde::UniqueFd listener, WordProcessor& processor, FrameLog& log,
+                     QObject* parent)
+    : QObject(parent), listener_(std::move(listener)), processor_(processor), log_(log) {
+    listenNotifier_ = new QSocketNotifier(listener_.get(), QSocketNotifier::Read, this);
+    connect(listenNotifier_, &QSocketNotifier::activated, this, [this] { acceptAll(); });
+}
+
+DdeServer::~DdeServer() = default;
+
+void DdeServer::stopListening() {
+    if (listenNotifier_ != nullptr) {
+        listenNotifier_->setEnabled(false);
+        delete listenNotifier_;
+        listenNotifier_ = nullptr;
+    }
+    listener_.reset();
+}
+
+void DdeServer::acceptAll() {
+    for (;;) {
+        host::dde::UniqueFd fd(
+            ::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd.valid()) {
+            return; // EAGAIN: nothing more waiting.
+        }
+        const ConversationId id = nextId_++;
+        if (!host::dde::peerIsSameUser(fd.get())) {
+            log_.event(id, "refused: the peer runs as another user");
+            continue;
+        }
+        auto client = std::make_unique<Client>();
+        client->id = id;
+        client->fd = std::move(fd);
+        client->reader = std::make_unique<QSocketNotifier>(client->fd.get(), QSocketNotifier::Read);
+        client->writer =
+            std::make_unique<QSocketNotifier>(client->fd.get(), QSocketNotifier::Write);
+        client->writer->setEnabled(false);
+        connect(client->reader.get(), &QSocketNotifier::activated, this, [this, id] {
+            if (auto it = clients_.find(id); it != clients_.end()) {
+                readFrom(*it->second);
+            }
+        });
+        connect(client->writer.get(), &QSocketNotifier::activated, this, [this, id] {
+            if (auto it = clients_.find(id); it != clients_.end()) {
+                writeTo(*it->second);
+            }
+        });
+        log_.event(id, "connected");
+        clients_.emplace(id, std::move(client));
+    }
+}
+
+void DdeServer::readFrom(Client& client) {
+    char buffer[65536];
+    for (int round = 0; round < kReadsPerWake && !client.closing; ++round) {
+        const ssize_t got = ::recv(client.fd.get(), buffer, sizeof buffer, 0);
+        if (got == 0) {
+            drop(client, client.decoder.midFrame() ? "ended in the middle of a frame"
+                                                   : "the client hung up");
+            return;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                drop(client, std::string("receive failed: ") + std::strerror(errno));
+            }
+            return;
+        }
+        client.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+        while (!client.closing) {
+            auto frame = client.decoder.next();
+            if (!frame) {
+                break;
+            }
+            handle(client, *frame);
+        }
+        if (client.closing) {
+            return;
+        }
+        if (client.decoder.failed()) {
+            drop(client, "broken frame: " + client.decoder.error());
+            return;
+        }
+        if (client.pending.size() > kMaxPendingAnswers) {
+            client.reader->setEnabled(false);
+            return;
+        }
+    }
+}
+
+void DdeServer::handle(Client& client, const Frame& frame) {
+    const char type = static_cast<char>(frame.type);
+    auto reply = [&](FrameType answerType, const std::string& payload = {},
+                     const std::string& note = {}) {
+        log_.frame(client.id, type, frame.payload, static_cast<char>(answerType),
+                   note.empty() ? payload : note);
+        answer(client, answerType, payload);
+    };
+    switch (frame.type) {
+    case FrameType::Initiate:
+        if (client.initiated) {
+            reply(FrameType::Refused, {}, "a conversation is already open");
+        } else if (!isSystemTopic(frame.payload)) {
+            reply(FrameType::Refused, {}, "unknown topic");
+        } else {
+            client.initiated = true;
+            reply(FrameType::Accepted);
+        }
+        return;
+    case FrameType::Execute: {
+        if (!client.initiated) {
+            reply(FrameType::Refused, {}, "no conversation: send I first");
+            return;
+        }
+        const auto result = processor_.execute(client.id, frame.payload);
+        reply(result.accepted ? FrameType::Accepted : FrameType::Refused, {}, result.reason);
+        emit documentsChanged();
+        return;
+    }
+    case FrameType::WindowTitles: {
+        std::string titles;
+        for (const auto& title : processor_.windowTitles()) {
+            titles += title;
+            titles += '\n';
+        }
+        reply(FrameType::Accepted, titles);
+        return;
+    }
+    case FrameType::Terminate:
+        reply(FrameType::Accepted);
+        drop(client, "conversation terminated");
+        return;
+    default:
+        return; // The decoder lets no other type through.
+    }
+}
+
+void DdeServer::answer(Client& client, FrameType type, const std::string& payload) {
+    client.pending += host::dde::encodeFrame(type, payload);
+    writeTo(client);
+}
+
+void DdeServer::writeTo(Client& client) {
+    while (!client.pending.empty()) {
+        const ssize_t sent = ::send(client.fd.get(), client.pending.data(), client.pending.size(),
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            client.pending.erase(0, static_cast<std::size_t>(sent));
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            client.writer->setEnabled(true);
+            return;
+        }
+        if (!client.closing) {
+            drop(client, std::string("send failed: ") + std::strerror(errno));
+        }
+        return;
+    }
+    client.writer->setEnabled(false);
+    if (!client.closing && !client.reader->isEnabled()) {
+        client.reader->setEnabled(true);
+    }
+}
+
+void DdeServer::drop(Client& client, const std::string& reason) {
+    if (client.closing) {
+        return;
+    }
+    client.closing = true;
+    client.reader->setEnabled(false);
+    client.writer->setEnabled(false);
+    log_.event(client.id, "closed: " + reason);
+    const ConversationId id = client.id;
+    const bool initiated = client.initiated;
+    // The notifier that called us may still be on the stack: remove the client afterwards.
+    QTimer::singleShot(0, this, [this, id] { clients_.erase(id); });
+    if (initiated) {
+        emit conversationEnded(id);
+    }
+}
+
+} // namespace winword

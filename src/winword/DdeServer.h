@@ -1,0 +1,54 @@
+#pragma once
+
+#include "host/dde/Frame.h"
+#include "host/dde/UnixSocket.h"
+#include "winword/WordProcessor.h"
+
+#include <QObject>
+#include <map>
+#include <memory>
+#include <string>
+
+class QSocketNotifier;
+
+namespace winword {
+
+class FrameLog;
+
+// Serves the DDE protocol on a listening socket for one WordProcessor, on the event loop of
+// the thread that made it. Each connection is checked to belong to this user; a frame that
+// breaks the protocol ends its connection.
+class DdeServer : public QObject {
+    Q_OBJECT
+
+public:
+    DdeServer(host::dde::UniqueFd listener, WordProcessor& processor, FrameLog& log,
+              QObject* parent = nullptr);
+    ~DdeServer() override;
+
+    // Stops taking new connections (the running ones go on).
+    void stopListening();
+
+signals:
+    void conversationEnded(winword::ConversationId conversation);
+    void documentsChanged();
+
+private:
+    struct Client;
+
+    void acceptAll();
+    void readFrom(Client& client);
+    void writeTo(Client& client);
+    void handle(Client& client, const host::dde::Frame& frame);
+    void answer(Client& client, host::dde::FrameType type, const std::string& payload = {});
+    void drop(Client& client, const std::string& reason);
+
+    host::dde::UniqueFd listener_;
+    QSocketNotifier* listenNotifier_ = nullptr;
+    WordProcessor& processor_;
+    FrameLog& log_;
+    std::map<ConversationId, std::unique_ptr<Client>> clients_;
+    ConversationId nextId_ = 1;
+};
+
+} // namespace winword

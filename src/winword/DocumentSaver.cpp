@@ -1,0 +1,118 @@
+#include "winword/DocumentSaver.h"
+
+#include "winword/DocxWriter.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+namespace winword {
+namespace {
+
+constexpr int kMaxNameTries = 1000;
+
+std::string folderOf(const std::string& path) {
+    const auto parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// Moves `from` to `to` unless `to` exists. Filesystems without RENAME_NOREPLACE get the same
+// guarantee from link(), which never replaces either.
+int renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        return errno;
+    }
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// Creates a fresh empty file in `folder` with the mode the user's umask gives new files
+// (mkstemp would make every saved document private).
+bool createTemporary(const std::string& folder, std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
+        path = folder + "/.winword-save-" + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Writes the package under a temporary name in `folder`, then offers it to `place`, which
+// renames it into its final place or gives the error.
+SaveResult writeThenPlace(const DocumentContent& content, const std::string& folder,
+                          const std::function<SaveResult(const std::string&)>& place) {
+    std::string temporary;
+    if (!createTemporary(folder, temporary)) {
+        return {false, {}, "cannot write in " + folder + ": " + std::strerror(errno)};
+    }
+    SaveResult result;
+    if (!writeDocx(content, temporary, &result.error)) {
+        ::unlink(temporary.c_str());
+        return result;
+    }
+    result = place(temporary);
+    if (!result.ok) {
+        ::unlink(temporary.c_str());
+    }
+    return result;
+}
+
+} // namespace
+
+bool docxNameTaken(const std::string& folder, const std::string& baseName) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(folder) / (baseName + ".docx"), error);
+}
+
+SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& folder,
+                             const std::string& baseName) {
+    return writeThenPlace(content, folder, [&](const std::string& temporary) {
+        for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
+            const std::string name =
+                attempt == 1 ? baseName : baseName + " (" + std::to_string(attempt) + ")";
+            const std::string path = folder + "/" + name + ".docx";
+            const int failure = renameWithoutReplacing(temporary, path);
+            if (failure == 0) {
+                return SaveResult{true, path, {}};
+            }
+            if (failure != EEXIST) {
+                return SaveResult{false, {}, "cannot save " + path + ": " + std::strerror(failure)};
+            }
+        }
+        return SaveResult{false, {}, "no free file name for " + baseName + " in " + folder};
+    });
+}
+
+SaveResult saveAs(const DocumentContent& content, const std::string& path) {
+    return writeThenPlace(content, folderOf(path), [&](const std::string& temporary) {
+        const int failure = renameWithoutReplacing(temporary, path);
+        if (failure == 0) {
+            return SaveResult{true, path, {}};
+        }
+        if (failure == EEXIST) {
+            return SaveResult{false, {}, path + " exists already; it is not replaced"};
+        }
+        return SaveResult{false, {}, "cannot save " + path + ": " + std::strerror(failure)};
+    });
+}
+
+} // namespace winword

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "winword/Document.h"
+
+#include <string>
+
+namespace winword {
+
+struct SaveResult {
+    bool ok = false;
+    std::string path;  // The file written.
+    std::string error; // Why nothing was written.
+};
+
+// Saves `content` as `folder/baseName.docx`, or, when that file exists, as the first free
+// `baseName (2).docx`, `baseName (3).docx`, ... No existing file is ever replaced: the
+// package is written under a temporary name and then renamed into place only if the name is
+// still free.
+SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& folder,
+                             const std::string& baseName);
+
+// Saves `content` as exactly `path`, refusing when that file exists.
+SaveResult saveAs(const DocumentContent& content, const std::string& path);
+
+// True when `folder/baseName.docx` exists.
+bool docxNameTaken(const std::string& folder, const std::string& baseName);
+
+} // namespace winword

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace winword {
+
+// Shows bytes on one line: backslash as \\, tab \t, carriage return \r, line feed \n, other
+// control characters and bytes that are not UTF-8 as \xNN; everything else as it is.
+std::string visible(std::string_view bytes);
+
+// The --log file: one line for every frame received with its answer, and one for every
+// connection event and save.
+class FrameLog {
+public:
+    FrameLog() = default;
+    ~FrameLog();
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+
+    bool open(const std::string& path, std::string* error);
+    bool isOpen() const { return file_ != nullptr; }
+
+    void frame(unsigned long connection, char type, std::string_view payload, char answer,
+               std::string_view note = {});
+    void event(unsigned long connection, std::string_view text);
+    void event(std::string_view text);
+
+private:
+    void line(const std::string& text);
+
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace winword

@@ -1,0 +1,31 @@
+#include "winword/SaveQueue.h"
+
+#include <QCoreApplication>
+
+namespace winword {
+
+SaveQueue::SaveQueue(std::string folder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)) {
+    pool_.setMaxThreadCount(1);
+    // The worker lives as long as the queue: saves at any time never pay for a new thread.
+    pool_.setExpiryTimeout(-1);
+}
+
+SaveQueue::~SaveQueue() {
+    pool_.waitForDone();
+}
+
+void SaveQueue::enqueue(SaveRequest request) {
+    pool_.start([this, request = std::move(request)] {
+        SaveResult result = saveUnderFreeName(*request.content, folder_, request.baseName);
+        QMetaObject::invokeMethod(
+            this, [this, request, result] { emit saved(request, result); }, Qt::QueuedConnection);
+    });
+}
+
+void SaveQueue::finish() {
+    pool_.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+} // namespace winword

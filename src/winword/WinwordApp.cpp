@@ -1,0 +1,213 @@
+#include "winword/WinwordApp.h"
+
+#include "host/dde/RuntimeDirectory.h"
+#include "host/dde/UnixSocket.h"
+#include "winword/DdeServer.h"
+#include "winword/FrameLog.h"
+#include "winword/Options.h"
+#include "winword/SaveQueue.h"
+#include "winword/WinwordWindow.h"
+#include "winword/WordProcessor.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace winword {
+namespace {
+
+constexpr const char* kService = "WINWORD";
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+bool installSignalHandlers() {
+    if (::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ::sigaction(signal, &action, nullptr);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+bool hasDisplay() {
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+           std::getenv("QT_QPA_PLATFORM") != nullptr;
+}
+
+std::string chooseSaveFolder(const Options& options, std::string* error) {
+    std::string folder = options.saveFolder;
+    if (folder.empty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    }
+    std::error_code failure;
+    std::filesystem::path path = std::filesystem::absolute(folder, failure);
+    if (!failure) {
+        std::filesystem::create_directories(path, failure);
+    }
+    if (failure || !std::filesystem::is_directory(path)) {
+        *error = "cannot use the save folder " + folder + ": " +
+                 (failure ? failure.message() : "not a folder");
+        return {};
+    }
+    return path.lexically_normal().string();
+}
+
+// Removes our socket at exit, unless another server has taken its place meanwhile.
+struct SocketFile {
+    std::string path;
+    ino_t inode = 0;
+    dev_t device = 0;
+
+    void remember() {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0) {
+            inode = info.st_ino;
+            device = info.st_dev;
+        }
+    }
+    ~SocketFile() {
+        struct stat info {};
+        if (!path.empty() && ::lstat(path.c_str(), &info) == 0 && info.st_ino == inode &&
+            info.st_dev == device) {
+            ::unlink(path.c_str());
+        }
+    }
+};
+
+void report(WinwordWindow* window, FrameLog& log, const std::string& text) {
+    std::fprintf(stderr, "winword: %s\n", text.c_str());
+    log.event(text);
+    if (window != nullptr) {
+        window->addProblem(QString::fromStdString(text));
+    }
+}
+
+} // namespace
+
+int runWinword(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    const auto options = parseOptions(arguments, &error);
+    if (!options) {
+        std::fprintf(stderr, "winword: %s\n%s", error.c_str(), usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(usage(), stdout);
+        return 0;
+    }
+    const std::string saveFolder = chooseSaveFolder(*options, &error);
+    if (saveFolder.empty()) {
+        std::fprintf(stderr, "winword: %s\n", error.c_str());
+        return 2;
+    }
+
+    // The socket comes first: the host opens its channel right after starting us.
+    SocketFile socketFile;
+    host::dde::UniqueFd listener;
+    {
+        auto path = host::dde::socketPath(kService, host::dde::CreateMode::CreateIfMissing, &error);
+        if (!path) {
+            std::fprintf(stderr, "winword: %s\n", error.c_str());
+            return 1;
+        }
+        switch (host::dde::listenUnixSocket(*path, listener, &error)) {
+        case host::dde::ListenResult::Listening:
+            socketFile.path = *path;
+            socketFile.remember();
+            break;
+        case host::dde::ListenResult::AlreadyServed:
+            std::fprintf(stderr, "winword: another winword already serves %s at %s\n", kService,
+                         path->c_str());
+            return 1;
+        case host::dde::ListenResult::Failed:
+            std::fprintf(stderr, "winword: cannot listen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!installSignalHandlers()) {
+        std::perror("winword: pipe");
+        return 1;
+    }
+
+    const bool headless = options->headless || !hasDisplay();
+    std::unique_ptr<QCoreApplication> app = headless
+                                                ? std::make_unique<QCoreApplication>(argc, argv)
+                                                : std::make_unique<QApplication>(argc, argv);
+    FrameLog log;
+    if (!options->logFile.empty() && !log.open(options->logFile, &error)) {
+        std::fprintf(stderr, "winword: %s\n", error.c_str());
+        return 2;
+    }
+
+    WordProcessor processor(saveFolder);
+    SaveQueue saves(saveFolder);
+    DdeServer server(std::move(listener), processor, log);
+    std::unique_ptr<WinwordWindow> window;
+    if (!headless) {
+        window = std::make_unique<WinwordWindow>(processor);
+        window->show();
+        QObject::connect(&server, &DdeServer::documentsChanged, window.get(),
+                         &WinwordWindow::scheduleRefresh);
+    }
+    QObject::connect(&server, &DdeServer::conversationEnded, &saves, [&](ConversationId id) {
+        for (auto& request : processor.conversationEnded(id)) {
+            saves.enqueue(std::move(request));
+        }
+    });
+    QObject::connect(&saves, &SaveQueue::saved, &saves,
+                     [&](const SaveRequest& request, const SaveResult& result) {
+                         if (result.ok) {
+                             processor.markSaved(request.number, request.revision, result.path);
+                             log.event("saved " + request.baseName + " as " + result.path);
+                             if (window) {
+                                 window->addSaved(QString::fromStdString(result.path));
+                             }
+                         } else {
+                             processor.markSaveFailed(request.number);
+                             report(window.get(), log,
+                                    "could not save " + request.baseName + ": " + result.error);
+                         }
+                     });
+    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(),
+                     &QCoreApplication::quit);
+
+    QCoreApplication::exec();
+
+    // No new conversations from here on; everything not yet saved is saved now.
+    server.stopListening();
+    saves.finish();
+    int status = 0;
+    for (const auto& request : processor.unsavedDocuments()) {
+        const SaveResult result = saveUnderFreeName(*request.content, saveFolder, request.baseName);
+        if (result.ok) {
+            processor.markSaved(request.number, request.revision, result.path);
+            log.event("saved " + request.baseName + " as " + result.path);
+        } else {
+            report(nullptr, log, "could not save " + request.baseName + ": " + result.error);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace winword

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace winword {
+
+// The WordBasic statements winword runs. Each arrives in square brackets; keywords and
+// argument names compare without regard to case.
+struct FileNewDefault {};
+
+struct Insert {
+    std::string text; // Everything between the quotes, byte for byte; no escapes.
+};
+
+struct StartOfDocument {
+    bool extendSelection = false;
+};
+
+struct TableInsertTable {
+    std::optional<int> numColumns;
+    std::optional<int> numRows;
+};
+
+struct FileSaveAs {
+    std::string name;
+};
+
+using Statement =
+    std::variant<FileNewDefault, Insert, StartOfDocument, TableInsertTable, FileSaveAs>;
+
+struct ParsedCommand {
+    std::vector<Statement> statements;
+    std::string error; // Empty when the whole command is well formed.
+    bool ok() const { return error.empty(); }
+};
+
+// Parses a command of one or more bracketed statements. A command with any malformed or
+// unknown statement yields none at all, so that nothing of it runs.
+ParsedCommand parseCommand(std::string_view command);
+
+} // namespace winword

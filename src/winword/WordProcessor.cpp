@@ -1,0 +1,166 @@
+#include "winword/WordProcessor.h"
+
+namespace winword {
+namespace {
+
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+
+const char* tableRefusal(TableOutcome outcome) {
+    switch (outcome) {
+    case TableOutcome::NothingSelected:
+        return "TableInsertTable: nothing is selected";
+    case TableOutcome::TooManyColumns:
+        return "TableInsertTable: a table has at most 63 columns";
+    case TableOutcome::OverlapsTable:
+        return "TableInsertTable: the selection holds a table";
+    case TableOutcome::Made:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+WordProcessor::WordProcessor(std::string saveFolder) : saveFolder_(std::move(saveFolder)) {}
+
+WordProcessor::Result WordProcessor::execute(ConversationId conversation,
+                                             std::string_view command) {
+    const ParsedCommand parsed = parseCommand(command);
+    if (!parsed.ok()) {
+        return {false, parsed.error};
+    }
+    for (const Statement& statement : parsed.statements) {
+        Result result = run(conversation, statement);
+        if (!result.accepted) {
+            return result;
+        }
+    }
+    return {true, {}};
+}
+
+WordProcessor::Result WordProcessor::run(ConversationId conversation, const Statement& statement) {
+    if (!std::holds_alternative<FileNewDefault>(statement) && active() == nullptr) {
+        return {false, "no document is open"};
+    }
+    return std::visit(
+        Overloaded{
+            [&](const FileNewDefault&) -> Result {
+                int number = lastNumber_ + 1;
+                while (docxNameTaken(saveFolder_, "Document" + std::to_string(number))) {
+                    ++number;
+                }
+                lastNumber_ = number;
+                documents_.push_back(Entry{std::make_unique<Document>(number), conversation});
+                return {true, {}};
+            },
+            [&](const Insert& insert) -> Result {
+                active()->document->insert(insert.text);
+                return {true, {}};
+            },
+            [&](const StartOfDocument& start) -> Result {
+                active()->document->startOfDocument(start.extendSelection);
+                return {true, {}};
+            },
+            [&](const TableInsertTable& table) -> Result {
+                const TableOutcome outcome =
+                    active()->document->convertSelectionToTable(table.numColumns);
+                if (outcome != TableOutcome::Made) {
+                    return {false, tableRefusal(outcome)};
+                }
+                return {true, {}};
+            },
+            [&](const FileSaveAs& saveAsStatement) -> Result {
+                Entry& entry = *active();
+                const SaveResult saved =
+                    saveAs(*entry.document->snapshot(), resolve(saveAsStatement.name));
+                if (!saved.ok) {
+                    return {false, "FileSaveAs: " + saved.error};
+                }
+                markSaved(entry.document->number(), entry.document->revision(), saved.path);
+                return {true, {}};
+            },
+        },
+        statement);
+}
+
+std::vector<std::string> WordProcessor::windowTitles() const {
+    return {windowTitle()};
+}
+
+std::string WordProcessor::windowTitle() const {
+    const Document* document = activeDocument();
+    return document == nullptr ? "Microsoft Word" : "Microsoft Word - " + document->name();
+}
+
+const Document* WordProcessor::activeDocument() const {
+    return documents_.empty() ? nullptr : documents_.back().document.get();
+}
+
+WordProcessor::Entry* WordProcessor::active() {
+    return documents_.empty() ? nullptr : &documents_.back();
+}
+
+WordProcessor::Entry* WordProcessor::find(int number) {
+    for (Entry& entry : documents_) {
+        if (entry.document->number() == number) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool WordProcessor::needsSave(const Entry& entry) const {
+    const std::uint64_t revision = entry.document->revision();
+    // A new document is saved even while empty; after that only changes count.
+    const bool changed = !entry.everSaved || entry.savedRevision != revision;
+    return changed && entry.queuedRevision != revision + 1;
+}
+
+SaveRequest WordProcessor::requestFor(Entry& entry) {
+    // Revisions are stored plus one so that zero means "nothing queued".
+    entry.queuedRevision = entry.document->revision() + 1;
+    return {entry.document->number(), entry.document->name(), entry.document->revision(),
+            entry.document->snapshot()};
+}
+
+std::vector<SaveRequest> WordProcessor::conversationEnded(ConversationId conversation) {
+    std::vector<SaveRequest> requests;
+    for (Entry& entry : documents_) {
+        if (entry.creator == conversation && needsSave(entry)) {
+            requests.push_back(requestFor(entry));
+        }
+    }
+    return requests;
+}
+
+std::vector<SaveRequest> WordProcessor::unsavedDocuments() {
+    std::vector<SaveRequest> requests;
+    for (Entry& entry : documents_) {
+        if (needsSave(entry)) {
+            requests.push_back(requestFor(entry));
+        }
+    }
+    return requests;
+}
+
+void WordProcessor::markSaved(int number, std::uint64_t revision, const std::string& path) {
+    if (Entry* entry = find(number)) {
+        entry->everSaved = true;
+        entry->savedRevision = revision;
+        entry->queuedRevision = 0;
+    }
+    savedFiles_.push_back(path);
+}
+
+void WordProcessor::markSaveFailed(int number) {
+    if (Entry* entry = find(number)) {
+        entry->queuedRevision = 0;
+    }
+}
+
+std::string WordProcessor::resolve(const std::string& name) const {
+    return !name.empty() && name.front() == '/' ? name : saveFolder_ + "/" + name;
+}
+
+} // namespace winword

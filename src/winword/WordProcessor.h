@@ -1,0 +1,80 @@
+#pragma once
+
+#include "winword/Document.h"
+#include "winword/DocumentSaver.h"
+#include "winword/WordBasic.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace winword {
+
+using ConversationId = std::uint64_t;
+
+// A document that must be saved, with the state to save.
+struct SaveRequest {
+    int number = 0;
+    std::string baseName;
+    std::uint64_t revision = 0;
+    std::shared_ptr<const DocumentContent> content;
+};
+
+// The word processor without its window or its socket: the documents, the active one, and
+// the WordBasic commands that act on it. New documents are numbered past every
+// DocumentN.docx already in the save folder, so a name is never taken twice.
+class WordProcessor {
+public:
+    explicit WordProcessor(std::string saveFolder);
+
+    struct Result {
+        bool accepted = false;
+        std::string reason; // Why a command was refused.
+    };
+    // Runs a command of one or more bracketed statements for `conversation`. A malformed
+    // command runs nothing. Statements run in order; one that is refused stops the rest.
+    Result execute(ConversationId conversation, std::string_view command);
+
+    const std::string& saveFolder() const { return saveFolder_; }
+    std::vector<std::string> windowTitles() const;
+    std::string windowTitle() const;
+    const Document* activeDocument() const;
+    std::size_t documentCount() const { return documents_.size(); }
+
+    // What must be saved when `conversation` ends: its documents with unsaved changes.
+    std::vector<SaveRequest> conversationEnded(ConversationId conversation);
+    // Every document with unsaved changes, for the save at exit.
+    std::vector<SaveRequest> unsavedDocuments();
+    // Records a finished save; later changes make the document unsaved again.
+    void markSaved(int number, std::uint64_t revision, const std::string& path);
+    void markSaveFailed(int number);
+
+    // Saved files in the order they were written.
+    const std::vector<std::string>& savedFiles() const { return savedFiles_; }
+
+private:
+    struct Entry {
+        std::unique_ptr<Document> document;
+        ConversationId creator = 0;
+        std::uint64_t savedRevision = 0;
+        std::uint64_t queuedRevision = 0;
+        bool everSaved = false;
+    };
+
+    Result run(ConversationId conversation, const Statement& statement);
+    Entry* active();
+    Entry* find(int number);
+    SaveRequest requestFor(Entry& entry);
+    bool needsSave(const Entry& entry) const;
+    std::string resolve(const std::string& name) const;
+
+    std::string saveFolder_;
+    std::vector<Entry> documents_;
+    int lastNumber_ = 0;
+    std::vector<std::string> savedFiles_;
+};
+
+} // namespace winword

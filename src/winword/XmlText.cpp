@@ -1,0 +1,148 @@
+#include "winword/XmlText.h"
+
+#include <cstdint>
+
+namespace winword {
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+constexpr std::uint32_t kReplacement = 0xFFFD;
+constexpr std::uint32_t kControlPictures = 0x2400;
+
+std::size_t decode(std::string_view text, std::size_t i, std::uint32_t& code) {
+    const auto byte = [&](std::size_t k) {
+        return static_cast<unsigned char>(text[k]);
+    };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    std::uint32_t minimum = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, code = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, code = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, code = lead & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+} // namespace
+
+std::size_t validUtf8Length(std::string_view text, std::size_t i) {
+    std::uint32_t code = 0;
+    return decode(text, i, code);
+}
+
+void appendXmlText(std::string& out, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Plain ASCII goes through in one piece: the common case for table data.
+        std::size_t plain = i;
+        while (plain < text.size()) {
+            const auto c = static_cast<unsigned char>(text[plain]);
+            if (c >= 0x80 || c < 0x20 || c == '&' || c == '<' || c == '>') {
+                break;
+            }
+            ++plain;
+        }
+        out.append(text.substr(i, plain - i));
+        i = plain;
+        if (i >= text.size()) {
+            break;
+        }
+        std::uint32_t code = 0;
+        const std::size_t length = decode(text, i, code);
+        if (length == 0) {
+            appendUtf8(out, kReplacement);
+            ++i;
+            continue;
+        }
+        switch (code) {
+        case '&':
+            out.append("&amp;");
+            break;
+        case '<':
+            out.append("&lt;");
+            break;
+        case '>':
+            out.append("&gt;");
+            break;
+        case '\t':
+        case '\n':
+        case '\r':
+            out.push_back(static_cast<char>(code));
+            break;
+        default:
+            if (code < 0x20) {
+                appendUtf8(out, kControlPictures + code);
+            } else if (code == 0xFFFE || code == 0xFFFF) {
+                appendUtf8(out, kReplacement);
+            } else {
+                out.append(text.substr(i, length));
+            }
+        }
+        i += length;
+    }
+}
+
+void appendRunContent(std::string& out, std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    out.append("<w:r>");
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t stop = text.find_first_of("\t\n", start);
+        if (stop == std::string_view::npos) {
+            stop = text.size();
+        }
+        if (stop > start) {
+            out.append("<w:t xml:space=\"preserve\">");
+            appendXmlText(out, text.substr(start, stop - start));
+            out.append("</w:t>");
+        }
+        if (stop == text.size()) {
+            break;
+        }
+        out.append(text[stop] == '\t' ? "<w:tab/>" : "<w:br/>");
+        start = stop + 1;
+    }
+    out.append("</w:r>");
+}
+
+} // namespace winword

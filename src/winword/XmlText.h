@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace winword {
+
+// Appends `text` as XML character data that any XML 1.0 reader accepts:
+// - &, < and > are escaped;
+// - bytes that are not valid UTF-8 become U+FFFD, one for each such byte;
+// - control characters that XML 1.0 cannot hold (U+0000 to U+001F but tab, line feed and
+//   carriage return) become their visible symbol from the Control Pictures block, U+2400
+//   plus the code (U+0001 becomes U+2401 "SOH"); U+FFFE and U+FFFF become U+FFFD.
+void appendXmlText(std::string& out, std::string_view text);
+
+// The length of the valid UTF-8 sequence at `text[i]`, or 0 when the bytes there are not one
+// (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t validUtf8Length(std::string_view text, std::size_t i);
+
+// Appends the runs of one paragraph or cell: text in <w:t>, each tab as <w:tab/>, each line
+// feed as <w:br/>.
+void appendRunContent(std::string& out, std::string_view text);
+
+} // namespace winword

@@ -1,0 +1,208 @@
+#include "winword/RunningWinword.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <csignal>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace testing_support {
+namespace {
+
+bool canConnect(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    std::memcpy(
+        address.sun_path, bytes.constData(),
+        std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof address.sun_path - 1));
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string inlinesText(const QJsonArray& inlines);
+
+std::string blocksText(const QJsonArray& blocks) {
+    std::string text;
+    for (const auto& block : blocks) {
+        const QJsonObject object = block.toObject();
+        const QString type = object["t"].toString();
+        if (type == "Plain" || type == "Para") {
+            if (!text.empty()) {
+                text += "\n";
+            }
+            text += inlinesText(object["c"].toArray());
+        }
+    }
+    return text;
+}
+
+std::string inlinesText(const QJsonArray& inlines) {
+    std::string text;
+    for (const auto& item : inlines) {
+        const QJsonObject object = item.toObject();
+        const QString type = object["t"].toString();
+        if (type == "Str") {
+            text += object["c"].toString().toStdString();
+        } else if (type == "Space" || type == "SoftBreak") {
+            text += " ";
+        } else if (type == "LineBreak") {
+            text += "\n";
+        } else if (object["c"].isArray()) {
+            // Emphasis and the like: their inlines are the last element or the whole content.
+            const QJsonArray content = object["c"].toArray();
+            text += inlinesText(content.last().isArray() ? content.last().toArray() : content);
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> rowCells(const QJsonArray& row) {
+    std::vector<std::string> cells;
+    for (const auto& cell : row[1].toArray()) {
+        cells.push_back(blocksText(cell.toArray()[4].toArray()));
+    }
+    return cells;
+}
+
+QJsonArray pandocBlocks(const QString& docxPath, std::string* error) {
+    QProcess pandoc;
+    pandoc.start("pandoc", {"-f", "docx", "-t", "json", docxPath});
+    if (!pandoc.waitForFinished(60000) || pandoc.exitCode() != 0) {
+        *error = "pandoc failed: " + pandoc.readAllStandardError().toStdString();
+        return {};
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument json = QJsonDocument::fromJson(pandoc.readAllStandardOutput(), &parseError);
+    if (json.isNull()) {
+        *error = "pandoc gave no JSON: " + parseError.errorString().toStdString();
+        return {};
+    }
+    return json.object()["blocks"].toArray();
+}
+
+} // namespace
+
+RunningWinword::RunningWinword() {
+    ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()).constData(), 1);
+    process_.setProgram(program());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+    environment.remove("WINWORD_SAVE_DIR");
+    process_.setProcessEnvironment(environment);
+}
+
+RunningWinword::~RunningWinword() {
+    if (process_.state() != QProcess::NotRunning) {
+        kill();
+    }
+}
+
+QString RunningWinword::program() {
+    // Tests and programs share one bin/ folder, so winword sits beside the test as well.
+    const char* build = std::getenv("DDEXPORT_BUILD_DIR");
+    return build != nullptr ? QString::fromLocal8Bit(build) + "/bin/winword"
+                            : QCoreApplication::applicationDirPath() + "/winword";
+}
+
+bool RunningWinword::start(const QStringList& extraArguments) {
+    process_.setArguments(QStringList{"--headless", "--save-dir", save_.path()} + extraArguments);
+    process_.start();
+    if (!process_.waitForStarted(10000)) {
+        stderr_ += "winword did not start: " + process_.program().toUtf8() + ": " +
+                   process_.errorString().toUtf8();
+        return false;
+    }
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (canConnect(socketPath())) {
+            return true;
+        }
+        // Waiting for its end doubles as the pause between tries.
+        if (process_.waitForFinished(5) || process_.state() == QProcess::NotRunning) {
+            stderr_ += "winword ended at once: " + process_.readAllStandardError();
+            return false;
+        }
+    }
+    return false;
+}
+
+bool RunningWinword::stop() {
+    if (process_.state() == QProcess::NotRunning) {
+        return false;
+    }
+    process_.terminate();
+    return process_.waitForFinished(30000) && process_.exitStatus() == QProcess::NormalExit;
+}
+
+void RunningWinword::kill() {
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
+bool RunningWinword::waitForSavedFile(const QString& name,
+                                      std::chrono::milliseconds timeout) const {
+    QDeadlineTimer deadline(timeout);
+    while (!deadline.hasExpired()) {
+        if (QFile::exists(savedFile(name))) {
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+QString RunningWinword::standardError() {
+    stderr_ += process_.readAllStandardError();
+    return QString::fromUtf8(stderr_);
+}
+
+PandocTable readTableWithPandoc(const QString& docxPath) {
+    PandocTable table;
+    const QJsonArray blocks = pandocBlocks(docxPath, &table.error);
+    for (const auto& block : blocks) {
+        const QJsonObject object = block.toObject();
+        if (object["t"].toString() != "Table") {
+            continue;
+        }
+        const QJsonArray content = object["c"].toArray();
+        for (const auto& row : content[3].toArray()[1].toArray()) {
+            table.rows.push_back(rowCells(row.toArray()));
+            ++table.headingRows;
+        }
+        for (const auto& body : content[4].toArray()) {
+            for (const auto& row : body.toArray()[3].toArray()) {
+                table.rows.push_back(rowCells(row.toArray()));
+            }
+        }
+        return table;
+    }
+    if (table.error.empty()) {
+        table.error = "no table in " + docxPath.toStdString();
+    }
+    return table;
+}
+
+std::vector<std::string> readParagraphsWithPandoc(const QString& docxPath, std::string* error) {
+    std::vector<std::string> paragraphs;
+    for (const auto& block : pandocBlocks(docxPath, error)) {
+        const QJsonObject object = block.toObject();
+        if (object["t"].toString() == "Para" || object["t"].toString() == "Plain") {
+            paragraphs.push_back(inlinesText(object["c"].toArray()));
+        }
+    }
+    return paragraphs;
+}
+
+} // namespace testing_support

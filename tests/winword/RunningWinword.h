@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <string>
+
+namespace testing_support {
+
+// A real winword for one test: its own socket directory (XDG_RUNTIME_DIR, also set for this
+// test process so that the client finds it) and its own save folder.
+class RunningWinword {
+public:
+    RunningWinword();
+    ~RunningWinword();
+
+    // Starts winword headless and waits until it answers on its socket.
+    bool start(const QStringList& extraArguments = {});
+    // Ends it as a user would (SIGTERM: it saves what is unsaved) and waits for its exit.
+    bool stop();
+    // Ends it at once, without any chance to clean up.
+    void kill();
+
+    QString saveFolder() const { return save_.path(); }
+    QString savedFile(const QString& name) const { return save_.filePath(name); }
+    // Waits until `name` appears in the save folder.
+    bool waitForSavedFile(const QString& name,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+    QString runtimeFolder() const { return runtime_.path(); }
+    QString socketPath() const { return runtime_.path() + "/dde/WINWORD"; }
+    QString standardError();
+    QProcess& process() { return process_; }
+
+    static QString program();
+
+private:
+    QTemporaryDir runtime_;
+    QTemporaryDir save_;
+    QProcess process_;
+    QByteArray stderr_;
+};
+
+// Reads a .docx with pandoc and gives the cells of its first table, row by row (heading row
+// first), each cell as plain text: spaces for pandoc's spaces, "\n" for its line breaks.
+struct PandocTable {
+    int headingRows = 0;
+    std::vector<std::vector<std::string>> rows;
+    std::string error;
+};
+PandocTable readTableWithPandoc(const QString& docxPath);
+// All paragraphs outside tables, as plain text.
+std::vector<std::string> readParagraphsWithPandoc(const QString& docxPath, std::string* error);
+
+} // namespace testing_support

@@ -1,0 +1,161 @@
+#include "winword/WordProcessor.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace winword {
+namespace {
+
+class WordProcessorTest : public ::testing::Test {
+protected:
+    bool run(const std::string& command) { return processor.execute(1, command).accepted; }
+    const DocumentContent& content() { return processor.activeDocument()->content(); }
+    std::vector<std::vector<std::string>> tableRows(std::size_t index = 0) {
+        const TableRange& table = content().tables.at(index);
+        std::vector<std::vector<std::string>> rows;
+        std::string_view text =
+            std::string_view(content().text).substr(table.begin, table.end - table.begin);
+        while (!text.empty()) {
+            const std::size_t end = text.find('\r');
+            std::vector<std::string> row;
+            for (auto cell : splitRow(text.substr(0, end), table.columns)) {
+                row.emplace_back(cell);
+            }
+            rows.push_back(row);
+            text.remove_prefix(end + 1);
+        }
+        return rows;
+    }
+
+    QTemporaryDir folder;
+    WordProcessor processor{folder.path().toStdString()};
+};
+
+TEST_F(WordProcessorTest, ExportSequenceMakesOneRowPerParagraph) {
+    ASSERT_TRUE(run("[FileNewDefault]"));
+    ASSERT_TRUE(run("[Insert \"Name\tCity\r\"]"));
+    ASSERT_TRUE(run("[Insert \"Smith\tRome\r\"]"));
+    ASSERT_TRUE(run("[Insert \"Jones\r\"]"));
+    ASSERT_TRUE(run("[StartOfDocument 1]"));
+    ASSERT_TRUE(run("[TableInsertTable .ConvertFrom = 1, .NumColumns = 2, .NumRows = 2, "
+                    ".InitialColWidth = \"Auto\"]"));
+    ASSERT_EQ(content().tables.size(), 1u);
+    EXPECT_EQ(content().tables[0].columns, 2);
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(tableRows(), (Rows{{"Name", "City"}, {"Smith", "Rome"}, {"Jones"}}));
+}
+
+TEST_F(WordProcessorTest, ExtraPartsOfALongRowStayInItsLastCell) {
+    run("[FileNewDefault]");
+    run("[Insert \"a\tb\r1\t2\t3\t4\r\"]");
+    run("[StartOfDocument 1]");
+    ASSERT_TRUE(run("[TableInsertTable .ConvertFrom = 1, .NumColumns = 2]"));
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(tableRows(), (Rows{{"a", "b"}, {"1", "2\t3\t4"}}));
+}
+
+TEST_F(WordProcessorTest, WithoutAColumnCountTheWidestRowDecides) {
+    run("[FileNewDefault]");
+    run("[Insert \"a\r1\t2\t3\r\"]");
+    run("[StartOfDocument 1]");
+    ASSERT_TRUE(run("[TableInsertTable]"));
+    EXPECT_EQ(content().tables[0].columns, 3);
+}
+
+TEST_F(WordProcessorTest, MoreThan63ColumnsIsRefusedAndTheTextStays) {
+    run("[FileNewDefault]");
+    run("[Insert \"a\tb\r\"]");
+    run("[StartOfDocument 1]");
+    EXPECT_FALSE(run("[TableInsertTable .ConvertFrom = 1, .NumColumns = 64]"));
+    EXPECT_TRUE(content().tables.empty());
+    EXPECT_EQ(content().text, "a\tb\r");
+    EXPECT_TRUE(run("[TableInsertTable .ConvertFrom = 1, .NumColumns = 63]"));
+}
+
+TEST_F(WordProcessorTest, RefusedCommandsChangeNothing) {
+    run("[FileNewDefault]");
+    run("[Insert \"keep\r\"]");
+    const auto revision = processor.activeDocument()->revision();
+    for (const char* command : {"[Insert \"x\"][Bogus]", "[Insert \"x]", "Insert \"x\"",
+                                "[TableInsertTable]" /* nothing selected */}) {
+        EXPECT_FALSE(run(command)) << command;
+    }
+    EXPECT_EQ(content().text, "keep\r");
+    EXPECT_EQ(processor.activeDocument()->revision(), revision);
+    EXPECT_EQ(processor.documentCount(), 1u);
+}
+
+TEST_F(WordProcessorTest, CommandsNeedADocument) {
+    EXPECT_FALSE(run("[Insert \"x\"]"));
+    EXPECT_FALSE(run("[StartOfDocument 1]"));
+    EXPECT_EQ(processor.windowTitle(), "Microsoft Word");
+}
+
+TEST_F(WordProcessorTest, NewestDocumentIsActiveAndNamesTheWindow) {
+    run("[FileNewDefault]");
+    run("[Insert \"first\"]");
+    run("[FileNewDefault]");
+    run("[Insert \"second\"]");
+    EXPECT_EQ(processor.windowTitles(), std::vector<std::string>{"Microsoft Word - Document2"});
+    EXPECT_EQ(content().text, "second");
+    EXPECT_EQ(processor.documentCount(), 2u);
+}
+
+TEST_F(WordProcessorTest, NumberingSkipsNamesTakenInTheSaveFolder) {
+    QFile taken(folder.filePath("Document1.docx"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    run("[FileNewDefault]");
+    EXPECT_EQ(processor.windowTitle(), "Microsoft Word - Document2");
+}
+
+TEST_F(WordProcessorTest, TheTableTakesWholeParagraphsThatTheSelectionTouches) {
+    run("[FileNewDefault]");
+    run("[Insert \"a\tb\rc\td\r\"]");
+    run("[StartOfDocument]");
+    run("[Insert \"z\t\"]"); // The insertion point now stands inside the first paragraph.
+    run("[StartOfDocument 1]");
+    ASSERT_TRUE(run("[TableInsertTable]"));
+    ASSERT_EQ(content().tables.size(), 1u);
+    EXPECT_EQ(content().tables[0].begin, 0u);
+    EXPECT_EQ(content().tables[0].end, 6u); // "z\ta\tb\r": the second paragraph stays text.
+    EXPECT_EQ(content().tables[0].columns, 3);
+    run("[Insert \"after\r\"]");
+    EXPECT_EQ(content().text, "z\ta\tb\rafter\rc\td\r");
+    EXPECT_EQ(content().tables[0].end, 6u);
+}
+
+TEST_F(WordProcessorTest, ATableOfAnUnterminatedLastParagraphEndsItsRow) {
+    run("[FileNewDefault]");
+    run("[Insert \"a\tb\"]");
+    run("[StartOfDocument 1]");
+    ASSERT_TRUE(run("[TableInsertTable .NumColumns = 2]"));
+    EXPECT_EQ(content().text, "a\tb\r");
+    EXPECT_EQ(processor.activeDocument()->insertionPoint(), 4u);
+    // Converting again would take in the table: refused.
+    run("[StartOfDocument 1]");
+    EXPECT_FALSE(run("[TableInsertTable .NumColumns = 2]"));
+}
+
+TEST_F(WordProcessorTest, ConversationEndAsksToSaveOnlyItsOwnDocumentsOnce) {
+    processor.execute(1, "[FileNewDefault]");
+    processor.execute(2, "[FileNewDefault]");
+    auto requests = processor.conversationEnded(1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].baseName, "Document1");
+    EXPECT_TRUE(processor.conversationEnded(1).empty()); // Already queued.
+    processor.markSaved(requests[0].number, requests[0].revision, "x");
+    EXPECT_EQ(processor.unsavedDocuments().size(), 1u); // Document2 only.
+}
+
+TEST_F(WordProcessorTest, ChangesAfterASaveMakeTheDocumentUnsavedAgain) {
+    processor.execute(1, "[FileNewDefault]");
+    auto requests = processor.conversationEnded(1);
+    processor.markSaved(requests[0].number, requests[0].revision, "x");
+    EXPECT_TRUE(processor.unsavedDocuments().empty());
+    processor.execute(2, "[Insert \"more\"]");
+    EXPECT_EQ(processor.unsavedDocuments().size(), 1u);
+}
+
+} // namespace
+} // namespace winword
