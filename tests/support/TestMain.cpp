@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("DDEXPORT_BUILD_DIR", DDEXPORT_BUILD_DIR, 0);
     std::setlocale(LC_ALL, "C.UTF-8");
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);

@@ -126,14 +126,14 @@ bool RunningWinword::start(const QStringList& extraArguments) {
     }
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        if (process_.state() == QProcess::NotRunning) {
-            stderr_ += "winword ended at once: " + process_.readAllStandardError();
-            return false;
-        }
         if (canConnect(socketPath())) {
             return true;
         }
-        QThread::msleep(5);
+        // Waiting for its end doubles as the pause between tries.
+        if (process_.waitForFinished(5) || process_.state() == QProcess::NotRunning) {
+            stderr_ += "winword ended at once: " + process_.readAllStandardError();
+            return false;
+        }
     }
     return false;
 }

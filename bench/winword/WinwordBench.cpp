@@ -1,0 +1,180 @@
+// Measures winword under an export of a large table: a million Insert commands, the table
+// command and the save, against a plain socket round trip measured in the same run.
+// Run: build/bin/bench_winword [rows] (default 1000000). Not a test: it asserts nothing.
+
+#include "host/dde/Channel.h"
+#include "host/dde/Frame.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double microsecondsSince(Clock::time_point start, long count = 1) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+           static_cast<double>(count);
+}
+
+std::string recordLine(long i) {
+    const std::string n = std::to_string(i);
+    return "Smith" + n + "\tRome\t" + n + " Via del Corso\r";
+}
+
+bool readExactly(int fd, char* buffer, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::recv(fd, buffer, size, 0);
+        if (got <= 0) {
+            return false;
+        }
+        buffer += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The floor: the same frames answered by a thread that does nothing with them.
+double plainRoundTripMicroseconds(long count) {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+        return -1;
+    }
+    std::thread echo([fd = pair[1]] {
+        char header[5];
+        std::string payload;
+        const std::string answer = host::dde::encodeFrame(host::dde::FrameType::Accepted);
+        while (readExactly(fd, header, 5)) {
+            std::uint32_t length = 0;
+            for (int i = 0; i < 4; ++i) {
+                length |= static_cast<std::uint32_t>(static_cast<unsigned char>(header[1 + i]))
+                          << (8 * i);
+            }
+            payload.resize(length);
+            if (!readExactly(fd, payload.data(), length)) {
+                break;
+            }
+            ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+        }
+    });
+    const auto start = Clock::now();
+    char answer[5];
+    for (long i = 0; i < count; ++i) {
+        const std::string frame = host::dde::encodeFrame(host::dde::FrameType::Execute,
+                                                         "[Insert \"" + recordLine(i) + "\"]");
+        ::send(pair[0], frame.data(), frame.size(), MSG_NOSIGNAL);
+        readExactly(pair[0], answer, sizeof answer);
+    }
+    const double perTrip = microsecondsSince(start, count);
+    ::shutdown(pair[0], SHUT_RDWR);
+    echo.join();
+    ::close(pair[0]);
+    ::close(pair[1]);
+    return perTrip;
+}
+
+long statusKilobytes(qint64 pid, const char* field) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                .trimmed()
+                .split(' ')
+                .first()
+                .toLong();
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
+    QTemporaryDir runtime;
+    QTemporaryDir save;
+    ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()).constData(), 1);
+
+    QProcess winword;
+    winword.setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto launched = Clock::now();
+    winword.start(QCoreApplication::applicationDirPath() + "/winword",
+                  {"--headless", "--save-dir", save.path()});
+    host::dde::Channel channel;
+    while (!channel.open("WINWORD")) {
+        if (!winword.waitForStarted(0) && winword.state() == QProcess::NotRunning) {
+            std::fprintf(stderr, "winword did not start\n");
+            return 1;
+        }
+        QThread::usleep(200);
+    }
+    const double startupMs = microsecondsSince(launched) / 1000.0;
+    const qint64 pid = winword.processId();
+    const long baselineKb = statusKilobytes(pid, "VmRSS:");
+
+    const double plainUs = plainRoundTripMicroseconds(std::min(rows, 200000L));
+
+    channel.execute("[FileNewDefault]");
+    channel.execute("[Insert \"Name\tCity\tStreet\r\"]");
+    std::size_t textBytes = 0;
+    auto start = Clock::now();
+    for (long i = 0; i < rows; ++i) {
+        const std::string line = recordLine(i);
+        textBytes += line.size();
+        if (!channel.execute("[Insert \"" + line + "\"]")) {
+            std::fprintf(stderr, "Insert %ld refused: %s\n", i, channel.lastError().c_str());
+            return 1;
+        }
+    }
+    const double insertUs = microsecondsSince(start, rows);
+    start = Clock::now();
+    channel.execute("[StartOfDocument 1]");
+    const bool table = channel.execute("[TableInsertTable .ConvertFrom = 1, .NumColumns = 3, "
+                                       ".NumRows = " +
+                                       std::to_string(rows) + ", .InitialColWidth = \"Auto\"]");
+    const double tableMs = microsecondsSince(start) / 1000.0;
+
+    start = Clock::now();
+    channel.close();
+    const QString saved = save.filePath("Document1.docx");
+    QDeadlineTimer deadline(600000);
+    while (!QFile::exists(saved) && !deadline.hasExpired()) {
+        QThread::msleep(5);
+    }
+    const double saveMs = microsecondsSince(start) / 1000.0;
+    const long peakKb = statusKilobytes(pid, "VmHWM:");
+    winword.terminate();
+    winword.waitForFinished(60000);
+
+    std::printf("rows                         %ld (%.1f MB of text)\n", rows, textBytes / 1e6);
+    std::printf("start to listening           %.1f ms\n", startupMs);
+    std::printf("plain socket round trip      %.2f us\n", plainUs);
+    std::printf("Insert round trip            %.2f us (%.2fx the plain round trip)\n", insertUs,
+                insertUs / plainUs);
+    std::printf("StartOfDocument + table      %.1f ms (%s)\n", tableMs,
+                table ? "accepted" : "REFUSED");
+    std::printf("save after the conversation  %.1f ms, %.1f MB .docx\n", saveMs,
+                static_cast<double>(QFileInfo(saved).size()) / 1e6);
+    std::printf("winword memory               %.1f MB at start, %.1f MB peak (%.2f bytes per byte "
+                "of text)\n",
+                baselineKb / 1024.0, peakKb / 1024.0,
+                textBytes > 0 ? (peakKb - baselineKb) * 1024.0 / static_cast<double>(textBytes)
+                              : 0.0);
+    return table && QFile::exists(saved) ? 0 : 1;
+}

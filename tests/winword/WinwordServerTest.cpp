@@ -1,0 +1,179 @@
+#include "host/dde/Channel.h"
+#include "winword/RunningWinword.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::dde::Channel;
+using testing_support::readParagraphsWithPandoc;
+using testing_support::readTableWithPandoc;
+using testing_support::RunningWinword;
+using Rows = std::vector<std::vector<std::string>>;
+
+class WinwordServerTest : public ::testing::Test {
+protected:
+    void start(const QStringList& arguments = {}) {
+        ASSERT_TRUE(winword.start(arguments)) << winword.standardError().toStdString();
+    }
+    // One conversation that makes one document holding `text`.
+    void makeDocument(const std::string& text) {
+        Channel channel;
+        ASSERT_TRUE(channel.open("WINWORD")) << channel.lastError();
+        ASSERT_TRUE(channel.execute("[FileNewDefault]"));
+        ASSERT_TRUE(channel.execute("[Insert \"" + text + "\"]"));
+    }
+    std::vector<std::string> paragraphs(const QString& name) {
+        std::string error;
+        auto result = readParagraphsWithPandoc(winword.savedFile(name), &error);
+        EXPECT_TRUE(error.empty()) << error;
+        return result;
+    }
+    bool waitForStandardError(const QString& text) {
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            if (winword.standardError().contains(text)) {
+                return true;
+            }
+            winword.process().waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    RunningWinword winword;
+};
+
+TEST_F(WinwordServerTest, ExportIsSavedAsATableWhenItsConversationEnds) {
+    start();
+    {
+        Channel channel;
+        ASSERT_TRUE(channel.open("WINWORD"));
+        ASSERT_TRUE(channel.execute("[FileNewDefault]"));
+        for (const char* line : {"Name\tCity\r", "Smith\tRome\r", "Jones\r", "Multi\nline\tA & B\r",
+                                 "Bell\x07\tC:\\path]\r"}) {
+            ASSERT_TRUE(channel.execute(std::string("[Insert \"") + line + "\"]")) << line;
+        }
+        ASSERT_TRUE(channel.execute("[StartOfDocument 1]"));
+        ASSERT_TRUE(channel.execute("[TableInsertTable .ConvertFrom = 1, .NumColumns = 2, "
+                                    ".NumRows = 4, .InitialColWidth = \"Auto\"]"));
+    }
+    ASSERT_TRUE(winword.waitForSavedFile("Document1.docx"));
+    const auto table = readTableWithPandoc(winword.savedFile("Document1.docx"));
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    EXPECT_EQ(table.headingRows, 1);
+    EXPECT_EQ(table.rows, (Rows{{"Name", "City"},
+                                {"Smith", "Rome"},
+                                {"Jones", ""},
+                                {"Multi\nline", "A & B"},
+                                {"Bell\xE2\x90\x87", "C:\\path]"}}));
+}
+
+TEST_F(WinwordServerTest, FileSaveAsWritesTheNamedFileAndNeverReplacesOne) {
+    start();
+    const QString named = winword.savedFile("named.docx");
+    Channel channel;
+    ASSERT_TRUE(channel.open("WINWORD"));
+    ASSERT_TRUE(channel.execute("[FileNewDefault][Insert \"first\"]"));
+    ASSERT_TRUE(channel.execute("[FileSaveAs .Name = \"" + named.toStdString() + "\"]"));
+    ASSERT_TRUE(QFile::exists(named)) << "saved before the answer";
+    EXPECT_EQ(paragraphs("named.docx"), std::vector<std::string>{"first"});
+
+    ASSERT_TRUE(channel.execute("[Insert \" and more\"]"));
+    EXPECT_FALSE(channel.execute("[FileSaveAs .Name = \"named.docx\"]")) << "exists already";
+    EXPECT_EQ(paragraphs("named.docx"), std::vector<std::string>{"first"});
+    // A relative name lands in the save folder.
+    ASSERT_TRUE(channel.execute("[FileSaveAs .Name = \"second.docx\"]"));
+    EXPECT_EQ(paragraphs("second.docx"), std::vector<std::string>{"first and more"});
+}
+
+TEST_F(WinwordServerTest, ASecondDocumentDoesNotOverwriteTheFirst) {
+    start();
+    makeDocument("one");
+    ASSERT_TRUE(winword.waitForSavedFile("Document1.docx"));
+    makeDocument("two");
+    ASSERT_TRUE(winword.waitForSavedFile("Document2.docx"));
+    EXPECT_EQ(paragraphs("Document1.docx"), std::vector<std::string>{"one"});
+    EXPECT_EQ(paragraphs("Document2.docx"), std::vector<std::string>{"two"});
+
+    // A new winword on the same folder numbers past the files already there.
+    ASSERT_TRUE(winword.stop());
+    start();
+    makeDocument("three");
+    ASSERT_TRUE(winword.waitForSavedFile("Document3.docx"));
+    EXPECT_EQ(paragraphs("Document1.docx"), std::vector<std::string>{"one"});
+    EXPECT_EQ(paragraphs("Document3.docx"), std::vector<std::string>{"three"});
+}
+
+TEST_F(WinwordServerTest, UnsavedDocumentsAreSavedAtExit) {
+    start();
+    Channel channel;
+    ASSERT_TRUE(channel.open("WINWORD"));
+    ASSERT_TRUE(channel.execute("[FileNewDefault]"));
+    ASSERT_TRUE(channel.execute("[Insert \"kept\"]"));
+    ASSERT_TRUE(winword.stop()); // The conversation is still open.
+    EXPECT_EQ(paragraphs("Document1.docx"), std::vector<std::string>{"kept"});
+    EXPECT_FALSE(QFile::exists(winword.socketPath())) << "the socket goes with the server";
+}
+
+TEST_F(WinwordServerTest, AFailedSaveIsReportedAndTheDocumentKept) {
+    const QString folder = winword.saveFolder() + "/docs";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    start({"--save-dir", folder});
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    makeDocument("precious");
+    EXPECT_TRUE(waitForStandardError("could not save Document1"))
+        << winword.standardError().toStdString();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(winword.stop());
+    EXPECT_EQ(paragraphs("docs/Document1.docx"), std::vector<std::string>{"precious"});
+}
+
+TEST_F(WinwordServerTest, LogShowsEveryFrameAndItsAnswerOnOneLine) {
+    const QString logPath = winword.saveFolder() + "/frames.log";
+    start({"--log", logPath});
+    {
+        Channel channel;
+        ASSERT_TRUE(channel.open("WINWORD"));
+        ASSERT_TRUE(channel.execute("[FileNewDefault]"));
+        ASSERT_TRUE(channel.execute("[Insert \"a\tb\\c\r\n\"]"));
+        EXPECT_FALSE(channel.execute("[Bogus]"));
+    }
+    ASSERT_TRUE(winword.stop());
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("I  -> A\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("X [FileNewDefault] -> A\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("X [Insert \"a\\tb\\\\c\\r\\n\"] -> A\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("X [Bogus] -> N (unknown statement Bogus)\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("T  -> A\n")) << text.toStdString();
+}
+
+TEST_F(WinwordServerTest, ASecondWinwordLeavesTheRunningOneAlone) {
+    start();
+    QProcess second;
+    second.setProcessEnvironment(winword.process().processEnvironment());
+    second.start(RunningWinword::program(), {"--headless", "--save-dir", winword.saveFolder()});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("already serves"));
+    Channel channel;
+    EXPECT_TRUE(channel.open("WINWORD"));
+}
+
+TEST_F(WinwordServerTest, RefusesToServeFromADirectoryOthersCanEnter) {
+    const QString directory = winword.runtimeFolder() + "/dde";
+    ASSERT_TRUE(QDir().mkpath(directory));
+    ASSERT_TRUE(QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ExeOwner | QFile::ExeOther));
+    EXPECT_FALSE(winword.start());
+    winword.process().waitForFinished(20000);
+    EXPECT_NE(winword.process().exitCode(), 0);
+    EXPECT_TRUE(winword.standardError().contains("0700")) << winword.standardError().toStdString();
+    EXPECT_FALSE(QFile::exists(winword.socketPath()));
+}
+
+} // namespace

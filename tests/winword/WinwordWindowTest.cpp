@@ -1,0 +1,53 @@
+#include "winword/WinwordWindow.h"
+
+#include "winword/WordProcessor.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace winword {
+namespace {
+
+TEST(WinwordWindow, ShowsTheActiveDocumentAndTheSavedFiles) {
+    QTemporaryDir folder;
+    WordProcessor processor(folder.path().toStdString());
+    WinwordWindow window(processor);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Microsoft Word");
+
+    processor.execute(1, "[FileNewDefault][Insert \"Name\tCity\rSmith\tRome\r\"]"
+                         "[StartOfDocument 1][TableInsertTable .NumColumns = 2][Insert \"after\"]");
+    window.scheduleRefresh();
+    QTRY_COMPARE(window.windowTitle(), QString("Microsoft Word - Document1"));
+    auto* text = window.findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), "| Name | City |\n| Smith | Rome |\nafter\n");
+
+    window.addSaved("/somewhere/Document1.docx");
+    window.addProblem("could not save Document2");
+    auto* files = window.findChild<QListWidget*>();
+    ASSERT_NE(files, nullptr);
+    ASSERT_EQ(files->count(), 2);
+    EXPECT_EQ(files->item(0)->text(), "/somewhere/Document1.docx");
+}
+
+TEST(WinwordWindow, ShowsOnlyTheStartOfALongDocument) {
+    QTemporaryDir folder;
+    WordProcessor processor(folder.path().toStdString());
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) {
+        lines += "line\r";
+    }
+    processor.execute(1, "[FileNewDefault][Insert \"" + lines + "\"]");
+    WinwordWindow window(processor);
+    const QString text = window.findChild<QPlainTextEdit*>()->toPlainText();
+    EXPECT_EQ(text.count('\n'), 201);
+    EXPECT_TRUE(text.endsWith("... 800 more paragraphs\n")) << text.right(40).toStdString();
+}
+
+} // namespace
+} // namespace winword
