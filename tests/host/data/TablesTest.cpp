@@ -306,9 +306,7 @@ TEST(DbaseTable, recodesADosCodePageTable) {
 }
 
 TEST(Samples, customerTableHasItsFiftyRecords) {
-    const char* build = std::getenv("DDEXPORT_BUILD_DIR");
-    ASSERT_NE(build, nullptr);
-    host::data::Session samples{host::data::Aliases(std::string(build) + "/samples")};
+    host::data::Session samples{host::data::Aliases(DDEXPORT_SAMPLES_DIR)};
     TCursor cursor(samples);
     ASSERT_TRUE(cursor.open("CUSTOMER"));
     EXPECT_EQ(cursor.nRecords(), 50);
