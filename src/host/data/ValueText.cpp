@@ -1,6 +1,7 @@
 #include "host/data/ValueText.h"
 
-#include <charconv>
+#include "host/system/Text.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -32,16 +33,7 @@ std::string timestamp(int year, int month, int day, int64_t msInDay) {
 }
 
 std::string number(double value) {
-    if (!std::isfinite(value)) {
-        return std::isnan(value) ? "NaN" : (value > 0 ? "Inf" : "-Inf");
-    }
-    if (value == 0) {
-        return "0"; // also for -0
-    }
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
+    return system::strval(value);
 }
 
 std::string currency(double value) {

@@ -133,6 +133,11 @@ std::string ParadoxTable::text(int index) const {
     const size_t at =
         blockHeaderSize + static_cast<size_t>(recordInBlock_ * layout_.recordSize + field.offset);
     std::string bytes = block_.substr(at, static_cast<size_t>(field.length));
+    // A blank value is all zero bytes, for every type; pxlib's own test of that reads past
+    // its buffer for 4-byte values on 64-bit machines.
+    if (bytes.find_first_not_of('\0') == std::string::npos) {
+        return "";
+    }
     char* data = bytes.data();
     long longValue = 0;
     short shortValue = 0;
@@ -177,7 +182,9 @@ std::string ParadoxTable::text(int index) const {
     }
     case Bcd: {
         char* value = nullptr;
-        if (PX_get_data_bcd(doc_, reinterpret_cast<unsigned char*>(data), field.decimals, &value) <=
+        // pxlib leaks its buffer when the stored precision disagrees with the field's.
+        if ((static_cast<unsigned char>(data[0]) & 0x3F) != field.decimals ||
+            PX_get_data_bcd(doc_, reinterpret_cast<unsigned char*>(data), field.decimals, &value) <=
                 0 ||
             value == nullptr) {
             return "";
@@ -192,7 +199,7 @@ std::string ParadoxTable::text(int index) const {
         return out;
     }
     case Bytes:
-        return bytes.find_first_not_of('\0') == std::string::npos ? "" : text::hex(bytes);
+        return text::hex(bytes);
     default:
         return isBlobType(field.code) ? blobText(field, bytes) : "";
     }
