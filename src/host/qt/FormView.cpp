@@ -128,6 +128,8 @@ FormView::FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& a
     client_->setMouseTracking(true);
     client_->setFocusPolicy(Qt::NoFocus);
     window_->setWidget(client_);
+    // The host decides where the focus goes; a click must not hand it to the window.
+    window_->setFocusPolicy(Qt::NoFocus);
     area.addSubWindow(window_);
     window_->installEventFilter(this);
     client_->installEventFilter(this);
@@ -575,6 +577,12 @@ bool FormView::mouseEvent(QObject* watched, QEvent* event, Object& object) {
         // A refused release must not leave a push button drawn down.
         if (auto* button = qobject_cast<QAbstractButton*>(widgetOf(object))) {
             button->setDown(false);
+        }
+    }
+    if (kind == EventKind::MouseDown && window_ && !closing_ && form_.focused() != nullptr) {
+        QWidget* keys = keyWidgetOf(*form_.focused());
+        if (QApplication::focusWidget() != keys) {
+            keys->setFocus(Qt::OtherFocusReason);
         }
     }
     event->accept();
