@@ -48,6 +48,9 @@ Form::~Form() {
     if (runtime_ != nullptr && state_ != State::Closed) {
         runtime_->closing(*this);
     }
+    if (view_ != nullptr) {
+        view_->formDestroyed();
+    }
 }
 
 void Form::build(const std::vector<LayoutRow>& rows) {

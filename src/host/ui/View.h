@@ -24,6 +24,8 @@ public:
     virtual void repaintNow() = 0;
     virtual void bringToTop() = 0;
     virtual void closeWindow() = 0;
+    // The form is being destroyed; the view must not touch it any more.
+    virtual void formDestroyed() {}
 };
 
 } // namespace host::ui
