@@ -4,8 +4,10 @@
 
 namespace tool {
 
-ExportForm::ExportForm() : Form("DDE Export Tool") {
-    build(formLayout());
+ExportForm::ExportForm() : ExportForm(formLayout()) {}
+
+ExportForm::ExportForm(const std::vector<host::ui::LayoutRow>& rows) : Form("DDE Export Tool") {
+    build(rows);
     for (const auto& area : formEditAreas()) {
         setEditArea(area);
     }

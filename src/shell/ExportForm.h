@@ -8,12 +8,15 @@
 #include "host/ui/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace tool {
 
 class ExportForm : public host::ui::Form {
 public:
     ExportForm();
+    // A form from other rows (tests put a probe in place of an object).
+    explicit ExportForm(const std::vector<host::ui::LayoutRow>& rows);
 
     // The names of the fields to export, in the order of lstSelected; refilled at each export.
     host::system::Array ayFieldList;

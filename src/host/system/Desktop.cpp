@@ -1,0 +1,80 @@
+#include "host/system/Desktop.h"
+
+#include "host/data/Session.h"
+#include "host/dde/Channel.h"
+#include "host/system/Text.h"
+#include "host/ui/Object.h"
+#include "host/ui/Runtime.h"
+
+#include <map>
+
+namespace host::system {
+
+namespace {
+
+Desktop& installed() {
+    static Desktop desktop;
+    return desktop;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The programs that execute started, by their name in upper case without ".EXE".
+std::map<std::string, Clock::time_point>& starts() {
+    static std::map<std::string, Clock::time_point> times;
+    return times;
+}
+
+std::string programKey(const std::string& command) {
+    std::string name = upper(command.substr(0, command.find(' ')));
+    if (name.size() > 4 && name.ends_with(".EXE")) {
+        name.resize(name.size() - 4);
+    }
+    return name;
+}
+
+} // namespace
+
+std::vector<std::string> LiveServerTitles::titles() const {
+    return host::dde::serverWindowTitles();
+}
+
+void Desktop::install(Desktop desktop) {
+    installed() = desktop;
+}
+
+const Desktop& Desktop::current() {
+    return installed();
+}
+
+std::vector<std::string> enumWindowNames(const host::ui::Object& context) {
+    std::vector<std::string> titles = context.runtime().windowTitles();
+    const ServerTitles* servers = Desktop::current().serverTitles;
+    const LiveServerTitles live;
+    for (std::string& title : (servers != nullptr ? *servers : live).titles()) {
+        titles.push_back(std::move(title));
+    }
+    return titles;
+}
+
+bool execute(const std::string& program) {
+    bool started = false;
+    if (ProgramStarter* programs = Desktop::current().programs) {
+        started = programs->execute(program);
+    } else {
+        const std::string workDir = host::data::Session::current().aliases().workDir();
+        ProcessStarter real(ProgramPlaces::ofThisProcess(workDir));
+        started = real.execute(program);
+    }
+    if (started) {
+        starts()[programKey(program)] = Clock::now();
+    }
+    return started;
+}
+
+bool startedWithin(const std::string& program, std::chrono::milliseconds window) {
+    auto it = starts().find(programKey(program));
+    return it != starts().end() && Clock::now() - it->second <= window;
+}
+
+} // namespace host::system

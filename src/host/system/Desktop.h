@@ -1,0 +1,62 @@
+#pragma once
+
+// The host's window list and program start, as form code calls them, with seams for tests.
+
+#include "host/system/ProgramStarter.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace host::ui {
+class Object;
+}
+
+namespace host::system {
+
+// The window titles that the DDE servers report.
+class ServerTitles {
+public:
+    virtual ~ServerTitles() = default;
+    virtual std::vector<std::string> titles() const = 0;
+};
+
+// Asks every live server of this user.
+class LiveServerTitles final : public ServerTitles {
+public:
+    std::vector<std::string> titles() const override;
+};
+
+// A test double: the titles it is given.
+class FixedServerTitles final : public ServerTitles {
+public:
+    explicit FixedServerTitles(std::vector<std::string> titles) : titles_(std::move(titles)) {}
+    std::vector<std::string> titles() const override { return titles_; }
+
+private:
+    std::vector<std::string> titles_;
+};
+
+// The outside services behind enumWindowNames and execute. Left empty, a service is the real
+// one: programs start from beside the host, the working directory or the search path, and the
+// titles come from the live DDE servers.
+struct Desktop {
+    ProgramStarter* programs = nullptr;
+    ServerTitles* serverTitles = nullptr;
+
+    static void install(Desktop desktop);
+    static const Desktop& current();
+};
+
+// The titles of the open windows: the host's own, then those of every live DDE server.
+std::vector<std::string> enumWindowNames(const host::ui::Object& context);
+
+// Starts a program without waiting for its end. True once started; a program that cannot be
+// found or started raises Failure.
+bool execute(const std::string& program);
+
+// Whether execute started a program of this name (letter case and ".EXE" aside) within the
+// last `window`.
+bool startedWithin(const std::string& program, std::chrono::milliseconds window);
+
+} // namespace host::system

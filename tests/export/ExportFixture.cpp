@@ -1,0 +1,131 @@
+#include "ExportFixture.h"
+
+#include "host/qt/FormView.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTest>
+#include <QThread>
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace export_tests {
+
+using namespace host::ui;
+
+void RecordingText::setValue(const std::string& value) {
+    history.push_back(value);
+    Text::setValue(value);
+    if (onValue) {
+        onValue(value);
+    }
+}
+
+std::vector<std::string> executedCommands(const QString& logPath) {
+    QFile log(logPath);
+    std::vector<std::string> commands;
+    if (!log.open(QIODevice::ReadOnly)) {
+        return commands;
+    }
+    // "#3 X [Insert "Smith\tRome\r"] -> A"
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const int type = line.indexOf(" X ");
+        if (!line.startsWith('#') || type < 0) {
+            continue;
+        }
+        const int arrow = line.lastIndexOf(" -> ");
+        commands.push_back(line.mid(type + 3, arrow - type - 3).toStdString());
+    }
+    return commands;
+}
+
+bool stopServerAt(const QString& socketPath) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, path.constData(),
+                std::min(static_cast<std::size_t>(path.size()), sizeof address.sun_path - 1));
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool found = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    ::close(fd);
+    if (!found || peer.pid <= 0) {
+        return false;
+    }
+    ::kill(peer.pid, SIGTERM);
+    QDeadlineTimer deadline(10000);
+    while (::kill(peer.pid, 0) == 0 && !deadline.hasExpired()) {
+        QThread::msleep(20);
+    }
+    return ::kill(peer.pid, 0) != 0;
+}
+
+void ExportFixture::SetUp() {
+    ASSERT_TRUE(logDir_.isValid());
+    // Sets this process's socket folder, which the host's DDE client then uses.
+    winword = std::make_unique<testing_support::RunningWinword>();
+    host::data::Session::install(std::make_shared<host::data::Session>(tables.session()));
+}
+
+void ExportFixture::TearDown() {
+    form_.reset();
+    host.reset();
+    if (winword->process().state() != QProcess::NotRunning) {
+        winword->stop();
+    } else {
+        // A winword that the host started itself.
+        stopServerAt(winword->socketPath());
+    }
+    host::system::Desktop::install({});
+    host::data::Session::install(
+        std::make_shared<host::data::Session>(host::data::Aliases(QDir::currentPath().toStdString())));
+}
+
+bool ExportFixture::startWinword() {
+    return winword->start({"--log", logPath()});
+}
+
+void ExportFixture::openForm() {
+    std::vector<LayoutRow> rows = tool::formLayout();
+    for (LayoutRow& row : rows) {
+        if (row.name == "txtPleaseWait") {
+            row.make = make<RecordingText>();
+        }
+    }
+    form_ = std::make_unique<tool::ExportForm>(rows);
+    host = std::make_unique<host::qt::Host>(Services{.messageBoxes = &boxes,
+                                                     .mousePointer = &pointer,
+                                                     .systemMetrics = &metrics});
+    host->window().show();
+    host->show(*form_);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window()));
+}
+
+void ExportFixture::selectFields(const std::vector<std::string>& names) {
+    auto& list = form_->get<List>("lstSelected");
+    list.setCount(0);
+    for (const std::string& name : names) {
+        list.setSelection(list.count() + 1);
+        list.setValue(name);
+    }
+    list.setSelection(1);
+}
+
+void ExportFixture::setTable(const std::string& name) {
+    form_->get<Field>("fldExportTable").setValue(name);
+}
+
+void ExportFixture::pushExport() {
+    host::system::Desktop::install({.programs = realPrograms ? nullptr : &starter,
+                                    .serverTitles = titles.get()});
+    QWidget* button = host->viewOf(*form_)->widgetOf(object("btnExport"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace export_tests

@@ -1,0 +1,80 @@
+#pragma once
+
+// The export form in a real host window on the offscreen platform, with real tables in a
+// working folder of its own, a real winword in folders of its own, and doubles only where the
+// host meets the outside world (message boxes, metrics, window titles, program start).
+
+#include "host/data/Session.h"
+#include "host/data/TCursor.h"
+#include "host/qt/Host.h"
+#include "host/system/Desktop.h"
+#include "host/ui/Doubles.h"
+#include "host/data/TableFixtures.h"
+#include "shell/ExportForm.h"
+#include "shell/FormLayout.h"
+#include "winword/RunningWinword.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace export_tests {
+
+// A text that remembers every value written to it, for the progress texts.
+class RecordingText : public host::ui::Text {
+public:
+    void open(host::ui::Event&) override { setValue(""); }
+    void setValue(const std::string& value) override;
+    std::vector<std::string> history;
+    std::function<void(const std::string&)> onValue;
+};
+
+// The lines of a winword log that record an execute frame, as "[command]" texts.
+std::vector<std::string> executedCommands(const QString& logPath);
+
+// The process that serves a socket (it is not our child when the host started it).
+bool stopServerAt(const QString& socketPath);
+
+class ExportFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The host window with the export form open on its main page.
+    void openForm();
+    // The fields of the selected list, in order, with the first current.
+    void selectFields(const std::vector<std::string>& names);
+    void setTable(const std::string& name);
+    // Pushes the Export button as a click of its widget.
+    void pushExport();
+
+    bool startWinword();
+    QString logPath() const { return logDir_.filePath("winword.log"); }
+    std::vector<std::string> commands() const { return executedCommands(logPath()); }
+
+    tool::ExportForm& form() { return *form_; }
+    host::ui::Object& object(const std::string& name) { return form_->get(name); }
+    RecordingText& progressText() { return form_->get<RecordingText>("txtPleaseWait"); }
+
+    fixtures::TableDir tables;
+    std::unique_ptr<testing_support::RunningWinword> winword;
+    host::ui::RecordingMessageBoxes boxes;
+    host::ui::RecordingMousePointer pointer;
+    host::ui::FixedSystemMetrics metrics{{{host::ui::SM_CXFRAME, 4},
+                                          {host::ui::SM_CYFRAME, 4},
+                                          {host::ui::SM_CXBORDER, 1},
+                                          {host::ui::SM_CYCAPTION, 20}}};
+    host::system::RecordingStarter starter;
+    std::unique_ptr<host::system::FixedServerTitles> titles;
+    bool realPrograms = false;
+    std::unique_ptr<host::qt::Host> host;
+
+private:
+    QTemporaryDir logDir_;
+    std::unique_ptr<tool::ExportForm> form_;
+};
+
+} // namespace export_tests

@@ -1,0 +1,502 @@
+#include "ExportFixture.h"
+#include "FakeWordServer.h"
+#include "export/ExportButton.h"
+#include "indicators/Blinker.h"
+#include "indicators/PercentGauge.h"
+
+#include <QTimer>
+#include <chrono>
+
+namespace export_tests {
+namespace {
+
+using namespace host::ui;
+using fixtures::Column;
+using fixtures::Row;
+using testing_support::readTableWithPandoc;
+
+// How winword's log shows a command: control characters spelt out.
+std::string asLogged(const std::string& command) {
+    std::string shown;
+    for (char c : command) {
+        switch (c) {
+        case '\\': shown += "\\\\"; break;
+        case '\t': shown += "\\t"; break;
+        case '\r': shown += "\\r"; break;
+        case '\n': shown += "\\n"; break;
+        default: shown += c;
+        }
+    }
+    return shown;
+}
+
+std::string tableCommand(int columns, int rows) {
+    return "[TableInsertTable .ConvertFrom = 1, .NumColumns = " + std::to_string(columns) +
+           ", .NumRows = " + std::to_string(rows) + ", .InitialColWidth = \"Auto\"]";
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// A table of `fields` ALPHA fields F1..Fn and `records` records "r<k>c<i>".
+struct SizeCase {
+    int fields;
+    int records;
+};
+
+class ExportSizes : public ExportFixture, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ExportSizes, BuildsHeaderRowAndOneRowPerRecordInTableOrder) {
+    const auto [fields, records] = GetParam();
+    std::vector<Column> columns;
+    std::vector<std::string> names;
+    for (int i = 1; i <= fields; ++i) {
+        names.push_back("F" + std::to_string(i));
+        columns.push_back({names.back(), "ALPHA", 12});
+    }
+    std::vector<Row> rows;
+    for (int k = 1; k <= records; ++k) {
+        Row row;
+        for (int i = 1; i <= fields; ++i) {
+            row.push_back("r" + std::to_string(k) + "c" + std::to_string(i));
+        }
+        rows.push_back(row);
+    }
+    tables.paradox("SIZES.DB", columns, rows);
+    ASSERT_TRUE(startWinword());
+    openForm();
+    setTable("SIZES");
+    selectFields(names);
+
+    pushExport();
+
+    EXPECT_TRUE(boxes.shown.empty());
+    const auto sent = commands();
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(records + 4));
+    EXPECT_EQ(sent.front(), "[FileNewDefault]");
+    EXPECT_EQ(sent[sent.size() - 2], "[StartOfDocument 1]");
+    EXPECT_EQ(sent.back(), asLogged(tableCommand(fields, records)));
+    if (fields == 1) {
+        EXPECT_EQ(sent[1], asLogged("[Insert \"F1\r\"]"));
+    }
+
+    ASSERT_TRUE(winword->waitForSavedFile("Document1.docx"));
+    const auto table = readTableWithPandoc(winword->savedFile("Document1.docx"));
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(records + 1));
+    EXPECT_EQ(table.rows.front(), names);
+    for (int k = 1; k <= records; ++k) {
+        std::vector<std::string> expected;
+        for (int i = 1; i <= fields; ++i) {
+            expected.push_back("r" + std::to_string(k) + "c" + std::to_string(i));
+        }
+        ASSERT_EQ(table.rows[static_cast<std::size_t>(k)], expected) << "record " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, ExportSizes,
+                         ::testing::Values(SizeCase{1, 5}, SizeCase{3, 250}, SizeCase{3, 0}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.fields) + "Fields" +
+                                    std::to_string(param.param.records) + "Records";
+                         });
+
+TEST_F(ExportFixture, CellsAreWhatTheExportLineMakesOfEachValue) {
+    tables.paradox("PEOPLE.DB",
+                   {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}, {"NOTE", "ALPHA", 30}},
+                   {
+                       {"Smith", "Rome", "say \"hi\""},    // quotes go
+                       {"Jones  ", "Oslo  ", std::nullopt}, // last blank: line ends after Oslo
+                       {std::nullopt, std::nullopt, std::nullopt}, // a lone carriage return
+                       {"Two\nlines", "Bern", "end"},      // a line feed stays a line break
+                       {"Tab", "a\tb", "x"},                // a tab passes unchanged
+                   });
+    ASSERT_TRUE(startWinword());
+    openForm();
+    setTable("PEOPLE");
+    selectFields({"NAME", "CITY", "NOTE"});
+
+    pushExport();
+
+    const auto sent = commands();
+    ASSERT_EQ(sent.size(), 9u);
+    EXPECT_EQ(sent[1], asLogged("[Insert \"NAME\tCITY\tNOTE\r\"]"));
+    EXPECT_EQ(sent[2], asLogged("[Insert \"Smith\tRome\tsay hi\r\"]"));
+    EXPECT_EQ(sent[3], asLogged("[Insert \"Jones  \tOslo\r\"]"));
+    EXPECT_EQ(sent[4], asLogged("[Insert \"\r\"]"));
+    EXPECT_EQ(sent[5], asLogged("[Insert \"Two\nlines\tBern\tend\r\"]"));
+    EXPECT_EQ(sent[6], asLogged("[Insert \"Tab\ta\tb\tx\r\"]"));
+    EXPECT_EQ(sent[8], asLogged(tableCommand(3, 5)));
+
+    ASSERT_TRUE(winword->waitForSavedFile("Document1.docx"));
+    const auto table = readTableWithPandoc(winword->savedFile("Document1.docx"));
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    ASSERT_EQ(table.rows.size(), 6u);
+    EXPECT_EQ(table.headingRows, 1);
+    using Cells = std::vector<std::string>;
+    EXPECT_EQ(table.rows[1], (Cells{"Smith", "Rome", "say hi"}));
+    EXPECT_EQ(table.rows[2], (Cells{"Jones", "Oslo", ""}));
+    EXPECT_EQ(table.rows[3], (Cells{"", "", ""}));
+    EXPECT_EQ(table.rows[4], (Cells{"Two\nlines", "Bern", "end"}));
+    EXPECT_EQ(table.rows[5][0], "Tab");
+    EXPECT_EQ(table.rows[5][1], "a");
+}
+
+TEST_F(ExportFixture, SelectedListKeepsItsItemsAndSelection) {
+    tables.paradox("T.DB", {{"A", "ALPHA", 5}, {"B", "ALPHA", 5}}, {{"1", "2"}});
+    ASSERT_TRUE(startWinword());
+    openForm();
+    setTable("T");
+    selectFields({"B", "A"});
+    form().get<List>("lstSelected").setSelection(2);
+
+    pushExport();
+
+    const auto& list = form().get<List>("lstSelected");
+    EXPECT_EQ(list.items(), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(list.selection(), 2);
+    EXPECT_EQ(commands()[1], asLogged("[Insert \"B\tA\r\"]"));
+}
+
+// --- The link to the word processor -----------------------------------------------------
+
+class LinkTest : public ExportFixture {
+protected:
+    void SetUp() override {
+        ExportFixture::SetUp();
+        tables.paradox("T.DB", {{"A", "ALPHA", 5}}, {{"1"}, {"2"}});
+    }
+    void exportTable() {
+        openForm();
+        setTable("T");
+        selectFields({"A"});
+        pushExport();
+    }
+    const std::vector<std::string>& texts() { return progressText().history; }
+};
+
+TEST_F(LinkTest, RunningWordIsUsedWithoutStartingIt) {
+    ASSERT_TRUE(startWinword());
+    exportTable();
+
+    EXPECT_TRUE(starter.commands().empty());
+    EXPECT_TRUE(contains(texts(), "Checking for Microsoft Word..."));
+    EXPECT_FALSE(contains(texts(), "Attempting to run Microsoft Word..."));
+    EXPECT_TRUE(contains(texts(), "Attempting to open channel to Microsoft Word..."));
+    EXPECT_TRUE(contains(texts(), "DDE link established!"));
+    EXPECT_EQ(commands().size(), 6u);
+}
+
+TEST_F(LinkTest, WordThatIsNotRunningIsStartedFromBesideTheHost) {
+    realPrograms = true;
+    qputenv("WINWORD_SAVE_DIR", winword->saveFolder().toUtf8());
+    exportTable();
+    qunsetenv("WINWORD_SAVE_DIR");
+
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(contains(texts(), "Attempting to run Microsoft Word..."));
+    EXPECT_TRUE(contains(texts(), "DDE link established!"));
+    ASSERT_TRUE(winword->waitForSavedFile("Document1.docx"));
+    const auto table = readTableWithPandoc(winword->savedFile("Document1.docx"));
+    EXPECT_EQ(table.rows.size(), 3u) << table.error;
+}
+
+TEST_F(LinkTest, StartThatFailsShowsTheErrorBoxAndOpensNothing) {
+    titles = std::make_unique<host::system::FixedServerTitles>(std::vector<std::string>{});
+    starter.failWith("no such program");
+    exportTable();
+
+    EXPECT_EQ(starter.commands(), std::vector<std::string>{"WINWORD"});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0],
+              (ShownMessage{MessageKind::Info, "Error",
+                            "Cannot find DDE server, WINWORD.\nYou'll need to run it first, or put "
+                            "it on your DOS path and reboot."}));
+    EXPECT_FALSE(contains(texts(), "Attempting to open channel to Microsoft Word..."));
+    EXPECT_EQ(progressText().value(), "DDE Link could not be established.");
+}
+
+TEST_F(LinkTest, MatchingTitleWithoutAServerFailsWithoutStarting) {
+    titles = std::make_unique<host::system::FixedServerTitles>(
+        std::vector<std::string>{"Notes", "Microsoft Word - Document1"});
+    exportTable();
+
+    EXPECT_TRUE(starter.commands().empty());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(contains(texts(), "Attempting to open channel to Microsoft Word..."));
+    EXPECT_EQ(progressText().value(), "DDE Link could not be established.");
+}
+
+TEST_F(LinkTest, PausesAfterTheFinalTextBeforeItReturns) {
+    ASSERT_TRUE(startWinword());
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point finalText, nextText;
+    openForm();
+    progressText().onValue = [&](const std::string& value) {
+        if (value == "DDE link established!") {
+            finalText = Clock::now();
+        } else if (value == "Attempting to create new WinWord document...") {
+            nextText = Clock::now();
+        }
+    };
+    setTable("T");
+    selectFields({"A"});
+    pushExport();
+
+    EXPECT_GE(nextText - finalText, std::chrono::milliseconds(100));
+}
+
+// --- Refusals --------------------------------------------------------------------------
+
+TEST_F(LinkTest, RefusedNewDocumentSendsOneCommandAndSaysSo) {
+    FakeWordServer word([](const std::string& command) { return command == "[FileNewDefault]"; });
+    ASSERT_TRUE(word.listening());
+    exportTable();
+
+    EXPECT_EQ(word.commands(), std::vector<std::string>{"[FileNewDefault]"});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], (ShownMessage{MessageKind::Info, "DDE Problem",
+                                            "Unable to open new WinWord document."}));
+    EXPECT_EQ(progressText().value(), "Attempting to create new WinWord document...");
+}
+
+TEST_F(LinkTest, RefusedLinesDoNotStopTheRunAndAreReportedOnce) {
+    FakeWordServer word([](const std::string& command) { return command == "[Insert \"2\r\"]"; });
+    ASSERT_TRUE(word.listening());
+    exportTable();
+
+    const auto sent = word.commands();
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(sent.back(), tableCommand(1, 2));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "DDE Problem");
+    EXPECT_NE(boxes.shown[0].text.find("refused 1 of the 3 lines"), std::string::npos)
+        << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].text.find("table"), std::string::npos);
+    EXPECT_FALSE(form().get<tool::ExportButton>("btnExport").lastOutcome().complete());
+}
+
+TEST_F(ExportFixture, TableOfMoreThan63ColumnsIsRefusedAndReported) {
+    std::vector<Column> columns;
+    std::vector<std::string> names;
+    Row row;
+    for (int i = 1; i <= 64; ++i) {
+        names.push_back("C" + std::to_string(i));
+        columns.push_back({names.back(), "ALPHA", 3});
+        row.push_back("v");
+    }
+    tables.paradox("WIDE.DB", columns, {row});
+    ASSERT_TRUE(startWinword());
+    openForm();
+    setTable("WIDE");
+    selectFields(names);
+
+    pushExport();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "DDE Problem");
+    EXPECT_NE(boxes.shown[0].text.find("could not make the table"), std::string::npos);
+    EXPECT_EQ(commands().size(), 5u);
+}
+
+// --- A second push during a run ------------------------------------------------------------
+
+TEST_F(LinkTest, PushDuringARunStartsNoSecondExport) {
+    ASSERT_TRUE(startWinword());
+    openForm();
+    bool pushedDuringRun = false;
+    progressText().onValue = [&](const std::string& value) {
+        if (value == "Sending data to WinWord") {
+            // Delivered at the run's next yield, as a hot key would be.
+            QTimer::singleShot(0, [&] {
+                pushedDuringRun = form().get<tool::ExportButton>("btnExport").isExporting();
+                object("btnExport").mouseClick();
+            });
+        }
+    };
+    setTable("T");
+    selectFields({"A"});
+    pushExport();
+
+    EXPECT_TRUE(pushedDuringRun);
+    const auto sent = commands();
+    EXPECT_EQ(sent.size(), 6u);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "[FileNewDefault]"), 1);
+}
+
+// --- Every path ends with the form as it was -------------------------------------------------
+
+struct PathCase {
+    const char* name;
+    const char* table;
+    bool runWord;
+    bool matchingTitleOnly;
+};
+
+class EveryPath : public LinkTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(EveryPath, RestoresWindowFocusPointerAndScreen) {
+    const PathCase& c = GetParam();
+    if (c.runWord) {
+        ASSERT_TRUE(startWinword());
+    }
+    if (c.matchingTitleOnly) {
+        titles = std::make_unique<host::system::FixedServerTitles>(
+            std::vector<std::string>{"Microsoft Word - Document1"});
+    }
+    openForm();
+    setTable(c.table);
+    selectFields({"A"});
+    const Rect before = form().getPosition();
+    Rect during;
+    progressText().onValue = [&](const std::string&) { during = form().getPosition(); };
+
+    pushExport();
+
+    EXPECT_EQ(during.w, 4485 + 135);
+    EXPECT_EQ(during.h, 1425 + 420);
+    EXPECT_EQ(form().getPosition(), before);
+    EXPECT_EQ(form().currentPageNumber(), tool::MainPage);
+    EXPECT_EQ(form().focused(), &object("btnExport"));
+    EXPECT_EQ(pointer.current, MouseArrow);
+    EXPECT_EQ(pointer.history.front(), MouseWait);
+    EXPECT_FALSE(host->runtime().screenUpdatesDelayed());
+    EXPECT_FALSE(object("boxBlinker").hasTimer());
+    EXPECT_TRUE(object("bmpRightRed").visible());
+    EXPECT_FALSE(object("bmpLeftRed").visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, EveryPath,
+                         ::testing::Values(PathCase{"FullRun", "T", true, false},
+                                           PathCase{"MissingTable", "NOSUCH", false, false},
+                                           PathCase{"NoServer", "T", false, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// --- Nothing to export ------------------------------------------------------------------
+
+class EmptySelection : public ExportFixture,
+                       public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(EmptySelection, ShowsOnlyTheNoExportFieldsBox) {
+    tables.paradox("T.DB", {{"A", "ALPHA", 5}}, {{"1"}});
+    openForm();
+    setTable("T");
+    selectFields(GetParam());
+    const Rect before = form().getPosition();
+    const int page = form().currentPageNumber();
+
+    pushExport();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], (ShownMessage{MessageKind::Stop, "No Export Fields",
+                                            "You must select at least one field to export."}));
+    EXPECT_EQ(form().getPosition(), before);
+    EXPECT_EQ(form().currentPageNumber(), page);
+    EXPECT_TRUE(pointer.history.empty());
+    EXPECT_TRUE(progressText().history.size() <= 1u); // only the blank of the opening
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, EmptySelection,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{""}),
+                         [](const auto& param) {
+                             return param.param.empty() ? std::string("NoItem")
+                                                       : std::string("SingleBlankItem");
+                         });
+
+// --- The progress box -------------------------------------------------------------------
+
+TEST_F(ExportFixture, GaugeShrinksTheWindowToTheBoxAndGivesItBack) {
+    openForm();
+    object("fldExportTable").moveTo();
+    auto& gauge = form().get<tool::PercentGauge>("boxPercentGauge");
+    const Rect before = form().getPosition();
+
+    gauge.ShowGauge();
+    const Rect shown = form().getPosition();
+    EXPECT_EQ(shown.x, before.x);
+    EXPECT_EQ(shown.y, before.y);
+    EXPECT_EQ(shown.w, 4485 + 135);
+    EXPECT_EQ(shown.h, 1425 + 420);
+    EXPECT_EQ(form().currentPageNumber(), tool::ProgressPage);
+    EXPECT_EQ(form().focused(), &object("boxPercentGauge"));
+
+    // The user moves and sizes the small window meanwhile.
+    form().setPosition(shown.x + 300, shown.y + 150, shown.w + 600, shown.h + 90);
+    gauge.HideGauge();
+    EXPECT_EQ(form().getPosition(), before);
+    EXPECT_EQ(form().focused(), &object("fldExportTable"));
+    EXPECT_EQ(form().currentPageNumber(), tool::MainPage);
+}
+
+TEST_F(ExportFixture, UserCannotMoveOutOfTheShownGauge) {
+    openForm();
+    auto& gauge = form().get<tool::PercentGauge>("boxPercentGauge");
+    gauge.ShowGauge();
+    host->runtime().dispatcher().moveFocus(object("btnExport"), UserMove);
+    EXPECT_EQ(form().focused(), &object("boxPercentGauge"));
+    gauge.HideGauge();
+}
+
+struct GaugeCase {
+    double percent;
+    int32_t width;
+    const char* text;
+};
+
+class GaugeSteps : public ExportFixture, public ::testing::WithParamInterface<GaugeCase> {};
+
+TEST_P(GaugeSteps, BarWidthAndFigureFollowTheWholePercent) {
+    openForm();
+    auto& gauge = form().get<tool::PercentGauge>("boxPercentGauge");
+    gauge.ShowGauge();
+    EXPECT_EQ(object("boxGauge").size(), (Point{1, 270}));
+
+    form().get<tool::PctGauge>("boxPctGauge").ChangePercentGauge(GetParam().percent);
+
+    EXPECT_EQ(object("boxGauge").size(), (Point{GetParam().width, 270}));
+    EXPECT_EQ(object("txtPct").value(), GetParam().text);
+    gauge.HideGauge();
+}
+
+INSTANTIATE_TEST_SUITE_P(Percents, GaugeSteps,
+                         ::testing::Values(GaugeCase{0, 0, " 0% "}, GaugeCase{0.5, 0, " 0% "},
+                                           GaugeCase{100.0 / 3, 1227, "33% "},
+                                           GaugeCase{50, 1860, "50% "},
+                                           GaugeCase{100, 3720, "100%"}));
+
+TEST_F(ExportFixture, BlinkerAlternatesTheLampsAndStopsAtRestFromEitherPhase) {
+    openForm();
+    auto& blinker = form().get<tool::Blinker>("boxBlinker");
+    Object& left = object("bmpLeftRed");
+    Object& right = object("bmpRightRed");
+    auto lit = [&] { return std::pair{left.visible(), right.visible()}; };
+    const auto leftLit = std::pair{true, false};
+    const auto rightLit = std::pair{false, true};
+    EXPECT_EQ(lit(), rightLit);
+
+    for (const char* start : {"start", "START", "Start"}) {
+        blinker.Blink(start);
+        EXPECT_TRUE(blinker.hasTimer()) << start;
+        TimerEvent tick;
+        blinker.timer(tick);
+        EXPECT_EQ(lit(), leftLit);
+        blinker.timer(tick);
+        EXPECT_EQ(lit(), rightLit);
+        blinker.timer(tick);
+        EXPECT_EQ(lit(), leftLit);
+        blinker.Blink("stop"); // from the left phase
+        EXPECT_FALSE(blinker.hasTimer());
+        EXPECT_EQ(lit(), rightLit);
+    }
+    for (const char* stop : {"stop", "", "whatever"}) {
+        blinker.Blink("start");
+        blinker.Blink(stop);
+        EXPECT_FALSE(blinker.hasTimer()) << stop;
+        EXPECT_EQ(lit(), rightLit);
+    }
+}
+
+} // namespace
+} // namespace export_tests

@@ -1,0 +1,90 @@
+#include "FakeWordServer.h"
+
+#include "host/dde/Frame.h"
+#include "host/dde/RuntimeDirectory.h"
+#include "host/dde/UnixSocket.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace export_tests {
+
+using namespace host::dde;
+
+FakeWordServer::FakeWordServer(std::function<bool(const std::string&)> refuse)
+    : refuse_(std::move(refuse)) {
+    const auto path = socketPath("WINWORD", CreateMode::CreateIfMissing);
+    UniqueFd listener;
+    if (path && listenUnixSocket(*path, listener) == ListenResult::Listening) {
+        listener_ = listener.release();
+        listening_ = true;
+        thread_ = std::thread([this] { serve(); });
+    }
+}
+
+FakeWordServer::~FakeWordServer() {
+    stop_ = true;
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    if (listener_ >= 0) {
+        ::close(listener_);
+    }
+}
+
+std::vector<std::string> FakeWordServer::commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+void FakeWordServer::serve() {
+    std::vector<std::pair<UniqueFd, FrameDecoder>> peers;
+    while (!stop_) {
+        std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+        for (auto& peer : peers) {
+            fds.push_back({peer.first.get(), POLLIN, 0});
+        }
+        if (::poll(fds.data(), fds.size(), 20) <= 0) {
+            continue;
+        }
+        if ((fds[0].revents & POLLIN) != 0) {
+            const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) {
+                peers.emplace_back(UniqueFd(fd), FrameDecoder(FrameDecoder::Accepts::ClientFrames));
+            }
+        }
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            if (fds[i + 1].revents == 0) {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t got = ::read(peers[i].first.get(), buffer, sizeof buffer);
+            if (got <= 0) {
+                peers[i].first.reset();
+                continue;
+            }
+            peers[i].second.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+            while (auto frame = peers[i].second.next()) {
+                bool accept = true;
+                std::string answer;
+                if (frame->type == FrameType::Execute) {
+                    std::lock_guard lock(mutex_);
+                    commands_.push_back(frame->payload);
+                    accept = !refuse_(frame->payload);
+                } else if (frame->type == FrameType::WindowTitles) {
+                    answer = "Microsoft Word - Document1\n";
+                }
+                const std::string reply =
+                    encodeFrame(accept ? FrameType::Accepted : FrameType::Refused, answer);
+                if (::write(peers[i].first.get(), reply.data(), reply.size()) < 0) {
+                    peers[i].first.reset();
+                    break;
+                }
+            }
+        }
+        std::erase_if(peers, [](const auto& peer) { return !peer.first.valid(); });
+    }
+}
+
+} // namespace export_tests

@@ -1,0 +1,35 @@
+#pragma once
+
+// A stand-in for the word processor at the far end of the DDE socket, for the answers a real
+// one gives only in trouble: it refuses the commands it is told to refuse.
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace export_tests {
+
+class FakeWordServer {
+public:
+    // `refuse` says which execute commands get a refusal.
+    explicit FakeWordServer(std::function<bool(const std::string&)> refuse);
+    ~FakeWordServer();
+    bool listening() const { return listening_; }
+    std::vector<std::string> commands() const;
+
+private:
+    void serve();
+
+    std::function<bool(const std::string&)> refuse_;
+    int listener_ = -1;
+    bool listening_ = false;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<std::string> commands_;
+    std::thread thread_;
+};
+
+} // namespace export_tests
