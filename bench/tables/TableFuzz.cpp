@@ -43,16 +43,25 @@ bool scan(const std::string& dir) {
 }
 
 void writeOriginals(const std::string& dir) {
-    samples::ParadoxWriter db(dir + "/ORIG.DB", {{"No", "LONG"}, {"Name", "ALPHA", 20}, {"When", "DATE"},
-                                                 {"Notes", "MEMO", 12}, {"Pic", "GRAPHIC", 10},
-                                                 {"Exact", "BCD", 0, 2}, {"At", "TIMESTAMP"}});
-    samples::DbaseWriter dbf(dir + "/ORIG.DBF", {{"NAME", "CHARACTER", 20}, {"QTY", "NUMERIC", 6},
-                                                 {"WHEN", "DATE"}, {"OK", "LOGICAL"}, {"NOTES", "MEMO"}});
+    samples::ParadoxWriter db(dir + "/ORIG.DB", {{"No", "LONG"},
+                                                 {"Name", "ALPHA", 20},
+                                                 {"When", "DATE"},
+                                                 {"Notes", "MEMO", 12},
+                                                 {"Pic", "GRAPHIC", 10},
+                                                 {"Exact", "BCD", 0, 2},
+                                                 {"At", "TIMESTAMP"}});
+    samples::DbaseWriter dbf(dir + "/ORIG.DBF", {{"NAME", "CHARACTER", 20},
+                                                 {"QTY", "NUMERIC", 6},
+                                                 {"WHEN", "DATE"},
+                                                 {"OK", "LOGICAL"},
+                                                 {"NOTES", "MEMO"}});
     for (int i = 0; i < 200; ++i) {
         const std::string n = std::to_string(i);
         db.add({n, "Zoë " + n, "2020-01-02", std::string(static_cast<size_t>(i * 11 % 900), 'm'),
-                std::string(static_cast<size_t>(1 + i % 60), 'p'), n + ".5", "2021-03-04 05:06:07"});
-        dbf.add({"Müller " + n, n, "2021-07-14", i % 2 ? "T" : "F", std::string(static_cast<size_t>(i * 7), 'n')});
+                std::string(static_cast<size_t>(1 + i % 60), 'p'), n + ".5",
+                "2021-03-04 05:06:07"});
+        dbf.add({"Müller " + n, n, "2021-07-14", i % 2 ? "T" : "F",
+                 std::string(static_cast<size_t>(i * 7), 'n')});
     }
     db.finish();
     dbf.finish();
@@ -83,7 +92,8 @@ int main(int argc, char** argv) {
         spill(d + "/COPY." + format.memo, seed % 4 >= 2 ? mutator.mutate(memo) : memo);
         const auto start = std::chrono::steady_clock::now();
         (scan(d) ? read : refused)++;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (seconds > slowest) {
             slowest = seconds;
             slowestSeed = seed;
@@ -91,7 +101,7 @@ int main(int argc, char** argv) {
         std::remove((d + "/COPY." + format.table).c_str());
         std::remove((d + "/COPY." + format.memo).c_str());
     }
-    std::printf("%ld copies: %ld read, %ld refused; slowest %.3f s (seed %ld)\n", iterations, read, refused,
-                slowest, slowestSeed);
+    std::printf("%ld copies: %ld read, %ld refused; slowest %.3f s (seed %ld)\n", iterations, read,
+                refused, slowest, slowestSeed);
     return 0;
 }

@@ -26,12 +26,14 @@ long peakKb() {
 }
 
 int write(const std::string& dir, long count) {
-    samples::ParadoxWriter table(dir + "/SCAN.DB", {{"No", "LONG"}, {"Name", "ALPHA", 30},
-                                                   {"Amount", "CURRENCY"}, {"Notes", "MEMO", 16}});
+    samples::ParadoxWriter table(
+        dir + "/SCAN.DB",
+        {{"No", "LONG"}, {"Name", "ALPHA", 30}, {"Amount", "CURRENCY"}, {"Notes", "MEMO", 16}});
     for (long i = 0; i < count; ++i) {
         const std::string no = std::to_string(i);
         // Every 100th record has a memo too long for the record, read from the .MB file.
-        const samples::Cell memo = i % 100 == 0 ? samples::Cell("note " + std::string(200, 'n')) : samples::Cell();
+        const samples::Cell memo =
+            i % 100 == 0 ? samples::Cell("note " + std::string(200, 'n')) : samples::Cell();
         if (!table.add({no, "Customer " + no, std::to_string(i % 1000) + ".25", memo})) {
             return 1;
         }
@@ -53,7 +55,8 @@ int scan(const std::string& dir) {
         }
         ++records;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%ld %ld %.2f %zu\n", records, peakKb(), seconds, bytes);
     return records == cursor.nRecords() ? 0 : 1;
 }
@@ -86,7 +89,8 @@ int main(int argc, char** argv) {
         QTemporaryDir dir;
         runSelf({"write", dir.path(), QString::number(count)});
         const QStringList result = runSelf({"scan", dir.path()}).split(' ');
-        std::printf("%10ld %12s %10s\n", count, qPrintable(result.value(1)), qPrintable(result.value(2)));
+        std::printf("%10ld %12s %10s\n", count, qPrintable(result.value(1)),
+                    qPrintable(result.value(2)));
         (first == 0 ? first : last) = result.value(1).toLong();
     }
     const double ratio = static_cast<double>(last) / static_cast<double>(first);
