@@ -1,0 +1,111 @@
+#include "host/data/Aliases.h"
+
+#include "host/data/FileNames.h"
+
+#include <QString>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace host::data {
+
+namespace {
+
+const std::string workAlias = "WORK";
+
+std::string upper(const std::string& text) {
+    return QString::fromUtf8(text).toUpper().toStdString();
+}
+
+std::string trim(const std::string& text) {
+    const size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) {
+        return "";
+    }
+    const size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+bool goodName(const std::string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    for (unsigned char c : name) {
+        if (!(std::isalnum(c) || c == '_' || c == '-' || c >= 0x80)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Aliases::Aliases(std::string workDir) : workDir_(std::move(workDir)) {}
+
+std::optional<std::string> Aliases::dir(const std::string& alias) const {
+    if (sameNameIgnoringCase(alias, workAlias)) {
+        return workDir_;
+    }
+    const auto it = others_.find(upper(alias));
+    if (it == others_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+bool Aliases::set(const std::string& alias, const std::string& dir) {
+    if (!goodName(alias) || sameNameIgnoringCase(alias, workAlias) || dir.empty() ||
+        dir[0] != '/') {
+        return false;
+    }
+    others_[upper(alias)] = dir;
+    return true;
+}
+
+std::string Aliases::defaultConfigFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config != nullptr && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home != nullptr ? home : "") + "/.config";
+    }
+    return base + "/ddexport/aliases";
+}
+
+Aliases Aliases::load(std::string workDir, const std::string& configFile, const Problem& onBad) {
+    Aliases aliases(std::move(workDir));
+    std::ifstream in(configFile);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string content = trim(line);
+        if (content.empty() || content[0] == '#') {
+            continue;
+        }
+        const auto report = [&](const std::string& why) {
+            if (onBad) {
+                onBad(configFile + ", line " + std::to_string(number) + ": " + why + " (skipped)");
+            }
+        };
+        const size_t equals = content.find('=');
+        if (equals == std::string::npos) {
+            report("expected NAME = /directory");
+            continue;
+        }
+        const std::string name = trim(content.substr(0, equals));
+        const std::string dir = trim(content.substr(equals + 1));
+        if (!goodName(name)) {
+            report("bad alias name \"" + name + "\"");
+        } else if (sameNameIgnoringCase(name, workAlias)) {
+            report("WORK is the working directory and cannot be set here");
+        } else if (dir.empty() || dir[0] != '/') {
+            report("the directory of " + name + " must start with \"/\"");
+        } else {
+            aliases.set(name, dir);
+        }
+    }
+    return aliases;
+}
+
+} // namespace host::data

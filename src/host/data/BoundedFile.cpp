@@ -1,0 +1,73 @@
+#include "host/data/BoundedFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace host::data {
+
+BoundedFile::BoundedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = static_cast<uint64_t>(st.st_size);
+}
+
+BoundedFile::~BoundedFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+BoundedFile::BoundedFile(BoundedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)) {}
+
+BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+bool BoundedFile::readAt(uint64_t offset, uint64_t length, void* out) const {
+    if (fd_ < 0 || !contains(offset, length)) {
+        return false;
+    }
+    auto* dest = static_cast<char*>(out);
+    uint64_t done = 0;
+    while (done < length) {
+        const ssize_t got =
+            ::pread(fd_, dest + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false; // the file shrank since it was opened, or cannot be read
+        }
+        done += static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
+bool BoundedFile::readAt(uint64_t offset, uint64_t length, std::string& out) const {
+    if (!contains(offset, length)) {
+        return false;
+    }
+    out.resize(length);
+    return readAt(offset, length, out.data());
+}
+
+} // namespace host::data

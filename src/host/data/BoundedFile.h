@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace host::data {
+
+// A read-only file whose size is taken once at opening; every read names its offset and length
+// and fails, rather than reads short, when it would leave the file. Damaged tables are read
+// through this so that no pointer in them can send a reader past the end.
+class BoundedFile {
+public:
+    BoundedFile() = default;
+    explicit BoundedFile(const std::string& path);
+    ~BoundedFile();
+    BoundedFile(BoundedFile&& other) noexcept;
+    BoundedFile& operator=(BoundedFile&& other) noexcept;
+    BoundedFile(const BoundedFile&) = delete;
+    BoundedFile& operator=(const BoundedFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    uint64_t size() const { return size_; }
+    bool contains(uint64_t offset, uint64_t length) const {
+        return offset <= size_ && length <= size_ - offset;
+    }
+    // Reads exactly `length` bytes at `offset` into `out`; false when they are not all there.
+    bool readAt(uint64_t offset, uint64_t length, void* out) const;
+    bool readAt(uint64_t offset, uint64_t length, std::string& out) const;
+
+private:
+    int fd_ = -1;
+    uint64_t size_ = 0;
+};
+
+// Little-endian fields of a byte buffer, as the table formats store them.
+inline uint16_t le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline uint32_t le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+inline uint16_t le16(std::string_view s, size_t at) {
+    return le16(reinterpret_cast<const unsigned char*>(s.data()) + at);
+}
+inline uint32_t le32(std::string_view s, size_t at) {
+    return le32(reinterpret_cast<const unsigned char*>(s.data()) + at);
+}
+
+} // namespace host::data

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "host/data/Aliases.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace host::data {
+
+// Where table names are resolved: the aliases of this run. The host installs one at start-up;
+// tests make their own and pass it, or install it for code that uses the current one.
+class Session {
+public:
+    explicit Session(Aliases aliases);
+
+    const Aliases& aliases() const { return aliases_; }
+
+    // The table file that a table name stands for (bare, ":ALIAS:path/NAME" or "/abs/NAME";
+    // every component matched without regard to case; no extension tries .DB, then .DBF).
+    std::optional<std::filesystem::path> locate(const std::string& tableName) const;
+
+    // The process-wide session; until one is installed, WORK is the current directory.
+    static const Session& current();
+    static void install(std::shared_ptr<const Session> session);
+
+private:
+    Aliases aliases_;
+};
+
+} // namespace host::data

@@ -1,0 +1,139 @@
+#include "host/data/TCursor.h"
+
+#include "host/data/FileNames.h"
+#include "host/data/TableReader.h"
+#include "host/data/dbase/DbaseTable.h"
+#include "host/data/paradox/ParadoxTable.h"
+
+namespace host::data {
+
+namespace {
+
+std::unique_ptr<TableReader> openTable(const std::filesystem::path& file) {
+    const std::string ext = file.extension().string();
+    if (sameNameIgnoringCase(ext, ".DB")) {
+        return paradox::ParadoxTable::open(file.string());
+    }
+    if (sameNameIgnoringCase(ext, ".DBF")) {
+        return dbase::DbaseTable::open(file.string());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+bool isTable(const std::string& tableName, const Session& session) {
+    return session.locate(tableName).has_value();
+}
+
+bool isEmpty(const std::string& tableName, const Session& session) {
+    TCursor cursor(session);
+    return cursor.open(tableName) && cursor.nRecords() == 0;
+}
+
+TCursor::TCursor(Session session) : session_(std::move(session)) {}
+
+TCursor::~TCursor() = default;
+
+bool TCursor::open(const std::string& tableName) {
+    close();
+    const auto file = session_.locate(tableName);
+    if (file) {
+        reader_ = openTable(*file);
+    }
+    return reader_ != nullptr;
+}
+
+void TCursor::close() {
+    reader_.reset();
+    recno_ = 0;
+}
+
+bool TCursor::isOpen() const {
+    return reader_ != nullptr;
+}
+
+int32_t TCursor::nRecords() const {
+    return reader_ ? reader_->recordCount() : 0;
+}
+
+int TCursor::nFields() const {
+    return reader_ ? static_cast<int>(reader_->fields().size()) : 0;
+}
+
+std::vector<std::string> TCursor::enumFieldNames() const {
+    std::vector<std::string> names;
+    if (reader_) {
+        for (const FieldInfo& field : reader_->fields()) {
+            names.push_back(field.name);
+        }
+    }
+    return names;
+}
+
+std::string TCursor::fieldType(int fieldNo) const {
+    return fieldNo >= 1 && fieldNo <= nFields()
+               ? reader_->fields()[static_cast<size_t>(fieldNo - 1)].type
+               : "";
+}
+
+std::string TCursor::fieldName(int fieldNo) const {
+    return fieldNo >= 1 && fieldNo <= nFields()
+               ? reader_->fields()[static_cast<size_t>(fieldNo - 1)].name
+               : "";
+}
+
+bool TCursor::first() {
+    recno_ = 0;
+    if (reader_ && reader_->rewind()) {
+        recno_ = 1;
+    }
+    return recno_ == 1;
+}
+
+bool TCursor::next() {
+    if (!reader_ || recno_ == 0) {
+        return false;
+    }
+    // The count bound keeps a table changed on disk from yielding more records than it has.
+    if (recno_ >= reader_->recordCount() || !reader_->advance()) {
+        recno_ = 0;
+        return false;
+    }
+    ++recno_;
+    return true;
+}
+
+int32_t TCursor::recno() const {
+    return recno_;
+}
+
+int TCursor::fieldIndex(const std::string& fieldName) const {
+    if (!reader_) {
+        return -1;
+    }
+    const auto& fields = reader_->fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (sameNameIgnoringCase(fields[i].name, fieldName)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string TCursor::value(const std::string& fieldName) const {
+    return value(fieldIndex(fieldName) + 1);
+}
+
+std::string TCursor::value(int fieldNo) const {
+    if (recno_ == 0 || fieldNo < 1 || fieldNo > nFields()) {
+        return "";
+    }
+    return reader_->text(fieldNo - 1);
+}
+
+} // namespace host::data

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "host/data/Session.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host::data {
+
+class TableReader;
+
+// True for an empty text or one of blanks only.
+bool isBlank(const std::string& text);
+// True when the name stands for a table file (it may still be one that cannot be opened).
+bool isTable(const std::string& tableName, const Session& session = Session::current());
+// True when the table opens and holds no records.
+bool isEmpty(const std::string& tableName, const Session& session = Session::current());
+
+// A table cursor: opens a Paradox or dBASE table and streams its records one at a time.
+// A damaged table is one that does not open; it never crashes or hangs the caller.
+class TCursor {
+public:
+    explicit TCursor(Session session = Session::current());
+    ~TCursor();
+    TCursor(const TCursor&) = delete;
+    TCursor& operator=(const TCursor&) = delete;
+
+    bool open(const std::string& tableName);
+    void close();
+    bool isOpen() const;
+
+    int32_t nRecords() const;
+    std::vector<std::string> enumFieldNames() const;
+    std::string fieldType(int fieldNo) const; // fieldNo from 1; "" out of range
+    std::string fieldName(int fieldNo) const; // fieldNo from 1; "" out of range
+    int nFields() const;
+
+    // The scan: first() goes to record 1, next() to the following one; false past the end.
+    bool first();
+    bool next();
+    int32_t recno() const; // from 1; 0 before the first record and past the last
+
+    // The value of a field of the current record in the host's text form (docs/tables.md);
+    // "" for a blank value, an unknown field or no current record. Names compare without case.
+    std::string value(const std::string& fieldName) const;
+    std::string value(int fieldNo) const;
+
+private:
+    int fieldIndex(const std::string& fieldName) const;
+
+    Session session_; // a copy, so that installing another session later cannot pull it away
+    std::unique_ptr<TableReader> reader_;
+    int32_t recno_ = 0;
+};
+
+} // namespace host::data

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host::data {
+
+struct FieldInfo {
+    std::string name; // UTF-8
+    std::string type; // the host's type name ("ALPHA", "MEMO", "CHARACTER", ...)
+};
+
+// One open table of one format. Records are read one at a time in table order; nothing of
+// earlier records is kept.
+class TableReader {
+public:
+    virtual ~TableReader() = default;
+
+    virtual const std::vector<FieldInfo>& fields() const = 0;
+    virtual int32_t recordCount() const = 0;
+    // Moves to the first record again (true) or, with none, to the end (false).
+    virtual bool rewind() = 0;
+    // Moves to the next record; false past the last one or when the file cannot be read.
+    virtual bool advance() = 0;
+    // The text form of field `index` (from 0) of the current record; "" when blank.
+    virtual std::string text(int index) const = 0;
+};
+
+} // namespace host::data

@@ -1,0 +1,192 @@
+#include "host/data/dbase/DbaseTable.h"
+
+#include "host/data/FileNames.h"
+#include "host/data/ValueText.h"
+
+#include <cstdio>
+#include <shapefil.h>
+
+namespace host::data::dbase {
+
+namespace {
+
+// shapelib opens "NAME.dbf" or "NAME.DBF" (and "NAME.cpg") itself; these hooks hand it the
+// files that were found without regard to case instead.
+thread_local const std::string* openingDbf = nullptr;
+thread_local const std::string* openingCpg = nullptr;
+
+SAFile openHook(const char* name, const char* access) {
+    const std::string requested = name;
+    const std::string ext = requested.size() >= 4 ? requested.substr(requested.size() - 4) : "";
+    const std::string* actual = nullptr;
+    if (sameNameIgnoringCase(ext, ".dbf")) {
+        actual = openingDbf;
+    } else if (sameNameIgnoringCase(ext, ".cpg")) {
+        actual = openingCpg;
+    }
+    if (actual == nullptr || actual->empty()) {
+        return nullptr;
+    }
+    return reinterpret_cast<SAFile>(std::fopen(actual->c_str(), access));
+}
+
+void quietError(const char*) {}
+
+DBFHandle handleOf(void* handle) {
+    return static_cast<DBFHandle>(handle);
+}
+
+int codePageOf(DBFHandle dbf, int languageDriver) {
+    if (dbf->pszCodePage != nullptr) {
+        const std::string cpg = dbf->pszCodePage;
+        if (cpg.rfind("LDID/", 0) != 0) {
+            // A .cpg file: "UTF-8", "1252", "CP1252", "ANSI 1252", ...
+            if (sameNameIgnoringCase(cpg.substr(0, 5), "UTF-8") ||
+                sameNameIgnoringCase(cpg, "UTF8")) {
+                return 65001;
+            }
+            const size_t digit = cpg.find_first_of("0123456789");
+            if (digit != std::string::npos) {
+                return std::atoi(cpg.c_str() + digit);
+            }
+        }
+    }
+    const int page = codePageOfLanguageDriver(languageDriver);
+    return page != 0 ? page : 1252;
+}
+
+std::string dateText(std::string_view raw) {
+    int year = 0, month = 0, day = 0;
+    const std::string s(raw);
+    if (std::sscanf(s.c_str(), "%4d%2d%2d", &year, &month, &day) != 3 || year == 0) {
+        return "";
+    }
+    return text::date(year, month, day);
+}
+
+std::string logicalText(char c) {
+    switch (c) {
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
+        return text::logical(true);
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+        return text::logical(false);
+    default:
+        return "";
+    }
+}
+
+std::string trimmed(std::string_view raw) {
+    const size_t begin = raw.find_first_not_of(' ');
+    return begin == std::string_view::npos ? "" : text::trimRight(raw.substr(begin));
+}
+
+} // namespace
+
+std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path) {
+    BoundedFile file(path);
+    auto layout = checkDbaseFile(file);
+    if (!layout) {
+        return nullptr;
+    }
+    const auto cpg = findSibling(path, ".cpg");
+    const std::string cpgPath = cpg ? cpg->string() : "";
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = openHook;
+    hooks.Error = quietError;
+    openingDbf = &path;
+    openingCpg = &cpgPath;
+    DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
+    openingDbf = nullptr;
+    openingCpg = nullptr;
+    if (dbf == nullptr) {
+        return nullptr;
+    }
+    if (DBFGetFieldCount(dbf) != static_cast<int>(layout->fields.size()) ||
+        DBFGetRecordCount(dbf) != layout->recordCount) {
+        DBFClose(dbf);
+        return nullptr;
+    }
+    int32_t live = 0;
+    for (int i = 0; i < layout->recordCount; ++i) {
+        if (!DBFIsRecordDeleted(dbf, i)) {
+            ++live;
+        }
+    }
+    const auto memo = findSibling(path, ".dbt");
+    return std::unique_ptr<DbaseTable>(
+        new DbaseTable(dbf, std::move(*layout), live, memo ? memo->string() : ""));
+}
+
+DbaseTable::DbaseTable(void* handle, DbaseLayout layout, int32_t liveRecords,
+                       const std::string& memoPath)
+    : handle_(handle), layout_(std::move(layout)), liveRecords_(liveRecords),
+      decoder_(codePageOf(handleOf(handle), layout_.languageDriver)),
+      memos_(memoPath.empty() ? MemoFile() : MemoFile(memoPath)) {
+    for (const DbaseField& field : layout_.fields) {
+        fields_.push_back({decoder_.toUtf8(field.name), typeName(field.type)});
+    }
+}
+
+DbaseTable::~DbaseTable() {
+    DBFClose(handleOf(handle_));
+}
+
+bool DbaseTable::rewind() {
+    position_ = -1;
+    return advance();
+}
+
+bool DbaseTable::advance() {
+    record_.clear();
+    while (++position_ < layout_.recordCount) {
+        const char* tuple = DBFReadTuple(handleOf(handle_), position_);
+        if (tuple == nullptr) {
+            position_ = layout_.recordCount;
+            return false;
+        }
+        if (tuple[0] != '*') {
+            record_.assign(tuple, static_cast<size_t>(layout_.recordLength));
+            return true;
+        }
+    }
+    position_ = layout_.recordCount;
+    return false;
+}
+
+std::string DbaseTable::text(int index) const {
+    if (record_.empty() || index < 0 || index >= static_cast<int>(layout_.fields.size())) {
+        return "";
+    }
+    const DbaseField& field = layout_.fields[static_cast<size_t>(index)];
+    const std::string_view raw = std::string_view(record_).substr(
+        static_cast<size_t>(field.offset), static_cast<size_t>(field.length));
+    switch (field.type) {
+    case 'C':
+        return decoder_.toUtf8(text::trimRight(raw));
+    case 'N':
+    case 'F': {
+        const std::string number = trimmed(raw);
+        return number.find_first_not_of("*") == std::string::npos ? "" : number;
+    }
+    case 'D':
+        return dateText(raw);
+    case 'L':
+        return logicalText(raw[0]);
+    default: {
+        const auto memo = memos_.read(raw);
+        if (!memo) {
+            return "";
+        }
+        return field.type == 'M' ? decoder_.toUtf8(text::trimRight(*memo)) : text::hex(*memo);
+    }
+    }
+}
+
+} // namespace host::data::dbase

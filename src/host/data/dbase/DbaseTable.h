@@ -1,0 +1,40 @@
+#pragma once
+
+#include "host/data/BoundedFile.h"
+#include "host/data/CodePage.h"
+#include "host/data/TableReader.h"
+#include "host/data/dbase/DbaseLayout.h"
+#include "host/data/dbase/MemoFile.h"
+
+#include <memory>
+#include <string>
+
+namespace host::data::dbase {
+
+// A dBASE table: the .DBF file through shapelib, once checked; memos from the .DBT file beside
+// it through our own reader. Records marked deleted are left out of the count and the scan.
+class DbaseTable final : public TableReader {
+public:
+    static std::unique_ptr<DbaseTable> open(const std::string& path);
+    ~DbaseTable() override;
+
+    const std::vector<FieldInfo>& fields() const override { return fields_; }
+    int32_t recordCount() const override { return liveRecords_; }
+    bool rewind() override;
+    bool advance() override;
+    std::string text(int index) const override;
+
+private:
+    DbaseTable(void* handle, DbaseLayout layout, int32_t liveRecords, const std::string& memoPath);
+
+    void* handle_; // DBFHandle
+    DbaseLayout layout_;
+    int32_t liveRecords_;
+    CodePageDecoder decoder_;
+    MemoFile memos_;
+    std::vector<FieldInfo> fields_;
+    int32_t position_ = -1; // index of the current record in the file
+    std::string record_;
+};
+
+} // namespace host::data::dbase

@@ -1,0 +1,284 @@
+#include "host/data/paradox/ParadoxLayout.h"
+
+#include <bitset>
+
+namespace host::data::paradox {
+
+namespace {
+
+constexpr int commonHeaderSize = 0x58;
+constexpr int dataHeaderEnd = 0x78;
+constexpr int blockHeaderSize = 6;
+constexpr int maxFields = 255;
+constexpr int maxFieldNameLength = 260; // longer names would be cut by the library's buffer
+
+// The record length a field type must have; 0 where the header's size is the length.
+int fixedLength(unsigned char code) {
+    switch (code) {
+    case Date:
+    case Long:
+    case Time:
+    case AutoInc:
+        return 4;
+    case Short:
+        return 2;
+    case Currency:
+    case Number:
+    case Timestamp:
+        return 8;
+    case Logical:
+        return 1;
+    case Bcd:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
+bool fail(std::string* why, const char* reason) {
+    if (why != nullptr) {
+        *why = reason;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string typeName(unsigned char code) {
+    switch (code) {
+    case Alpha:
+        return "ALPHA";
+    case Date:
+        return "DATE";
+    case Short:
+        return "SHORT";
+    case Long:
+        return "LONG";
+    case Currency:
+        return "CURRENCY";
+    case Number:
+        return "NUMBER";
+    case Logical:
+        return "LOGICAL";
+    case Memo:
+        return "MEMO";
+    case Blob:
+        return "BINARYBLOB";
+    case FmtMemo:
+        return "FMTMEMO";
+    case Ole:
+        return "OLEOBJ";
+    case Graphic:
+        return "GRAPHIC";
+    case Time:
+        return "TIME";
+    case Timestamp:
+        return "TIMESTAMP";
+    case AutoInc:
+        return "AUTOINC";
+    case Bcd:
+        return "BCD";
+    case Bytes:
+        return "BYTES";
+    default:
+        return "";
+    }
+}
+
+bool isBlobType(unsigned char code) {
+    return code == Memo || code == Blob || code == FmtMemo || code == Ole || code == Graphic;
+}
+
+std::optional<DataBlock> readDataBlock(const BoundedFile& file, const ParadoxLayout& layout,
+                                       int number) {
+    if (number < 1 || number > layout.fileBlocks) {
+        return std::nullopt;
+    }
+    DataBlock block;
+    block.number = number;
+    block.offset = static_cast<uint64_t>(layout.headerSize) +
+                   static_cast<uint64_t>(number - 1) * static_cast<uint64_t>(layout.blockSize);
+    unsigned char head[blockHeaderSize];
+    if (!file.contains(block.offset, static_cast<uint64_t>(layout.blockSize)) ||
+        !file.readAt(block.offset, sizeof head, head)) {
+        return std::nullopt;
+    }
+    block.next = le16(head);
+    const int addDataSize = static_cast<int16_t>(le16(head + 4));
+    // addDataSize is the offset of the last record; -recordSize marks an empty block.
+    if (addDataSize < -layout.recordSize || addDataSize % layout.recordSize != 0) {
+        return std::nullopt;
+    }
+    block.records = addDataSize / layout.recordSize + 1;
+    const int fit = (layout.blockSize - blockHeaderSize) / layout.recordSize;
+    if (block.records > fit) {
+        return std::nullopt;
+    }
+    return block;
+}
+
+std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::string* why) {
+    std::string head;
+    if (!file.isOpen() || !file.readAt(0, commonHeaderSize, head)) {
+        fail(why, "file too short for a header");
+        return std::nullopt;
+    }
+    const auto byte = [&](size_t at) {
+        return static_cast<unsigned char>(head[at]);
+    };
+    ParadoxLayout layout;
+    layout.recordSize = le16(head, 0x00);
+    layout.headerSize = le16(head, 0x02);
+    const int fileType = byte(0x04);
+    const int maxTableSize = byte(0x05);
+    const auto recordCount = static_cast<int32_t>(le32(head, 0x06));
+    layout.fileBlocks = le16(head, 0x0C);
+    layout.firstBlock = le16(head, 0x0E);
+    const int fieldCount = static_cast<int16_t>(le16(head, 0x21));
+    const uint32_t encryption = le32(head, 0x25);
+    const int versionId = byte(0x39);
+
+    if (fileType != 0 && fileType != 2) {
+        fail(why, "not a data table");
+        return std::nullopt;
+    }
+    if (maxTableSize < 1 || maxTableSize > 32) {
+        fail(why, "unknown block size");
+        return std::nullopt;
+    }
+    if (versionId < 3 || versionId > 12) {
+        fail(why, "unknown file version");
+        return std::nullopt;
+    }
+    layout.blockSize = maxTableSize * 1024;
+    if (layout.recordSize < 1 || layout.recordSize > layout.blockSize - blockHeaderSize) {
+        fail(why, "record size does not fit a block");
+        return std::nullopt;
+    }
+    if (fieldCount < 1 || fieldCount > maxFields) {
+        fail(why, "bad field count");
+        return std::nullopt;
+    }
+    if (recordCount < 0) {
+        fail(why, "negative record count");
+        return std::nullopt;
+    }
+    if (static_cast<uint64_t>(layout.headerSize) > file.size()) {
+        fail(why, "header larger than the file");
+        return std::nullopt;
+    }
+    const bool hasDataHeader = versionId >= 5;
+    const int fieldInfoAt = hasDataHeader ? dataHeaderEnd : commonHeaderSize;
+    const int tableNameLength = versionId == 12 ? 261 : 79;
+    // Field info, the table name pointer, the field name pointers and the table name.
+    const int namesAt = fieldInfoAt + fieldCount * 2 + 4 + fieldCount * 4 + tableNameLength;
+    if (namesAt > layout.headerSize) {
+        fail(why, "field descriptions outside the header");
+        return std::nullopt;
+    }
+    std::string header;
+    if (!file.readAt(0, static_cast<uint64_t>(layout.headerSize), header)) {
+        fail(why, "header cannot be read");
+        return std::nullopt;
+    }
+    if (hasDataHeader) {
+        layout.codePage = le16(header, 0x6A);
+        if (encryption == 0xFF00FF00u && le32(header, 0x5C) != 0) {
+            fail(why, "encrypted table");
+            return std::nullopt;
+        }
+    }
+    if (encryption != 0 && encryption != 0xFF00FF00u) {
+        fail(why, "encrypted table");
+        return std::nullopt;
+    }
+
+    int offset = 0;
+    for (int i = 0; i < fieldCount; ++i) {
+        FieldLayout field;
+        field.code = static_cast<unsigned char>(header[static_cast<size_t>(fieldInfoAt + i * 2)]);
+        const int size =
+            static_cast<unsigned char>(header[static_cast<size_t>(fieldInfoAt + i * 2 + 1)]);
+        if (typeName(field.code).empty()) {
+            fail(why, "unknown field type");
+            return std::nullopt;
+        }
+        const int fixed = fixedLength(field.code);
+        if (field.code == Bcd) {
+            if (size > 32) {
+                fail(why, "bad BCD precision");
+                return std::nullopt;
+            }
+            field.decimals = size;
+            field.length = fixed;
+        } else if (fixed != 0) {
+            if (size != fixed) {
+                fail(why, "field length does not fit its type");
+                return std::nullopt;
+            }
+            field.length = fixed;
+        } else {
+            const int least = isBlobType(field.code) ? 10 : 1;
+            if (size < least) {
+                fail(why, "field length does not fit its type");
+                return std::nullopt;
+            }
+            field.length = size;
+        }
+        field.offset = offset;
+        offset += field.length;
+        layout.fields.push_back(field);
+    }
+    if (offset != layout.recordSize) {
+        fail(why, "field lengths do not add up to the record size");
+        return std::nullopt;
+    }
+
+    const auto nameBytes = std::string_view(header).substr(
+        static_cast<size_t>(namesAt - tableNameLength), static_cast<size_t>(tableNameLength));
+    if (nameBytes.find('\0') == std::string_view::npos) {
+        fail(why, "table name not terminated");
+        return std::nullopt;
+    }
+    size_t at = static_cast<size_t>(namesAt);
+    for (int i = 0; i < fieldCount; ++i) {
+        const size_t end = header.find('\0', at);
+        if (end == std::string::npos || end - at > maxFieldNameLength) {
+            fail(why, "field name outside the header");
+            return std::nullopt;
+        }
+        at = end + 1;
+    }
+
+    // The data block chain: each block once, inside the file, holding whole records.
+    const int perBlock = (layout.blockSize - blockHeaderSize) / layout.recordSize;
+    if (static_cast<int64_t>(layout.fileBlocks) * perBlock < recordCount) {
+        fail(why, "record count larger than the blocks can hold");
+        return std::nullopt;
+    }
+    std::bitset<65536> seen;
+    int64_t records = 0;
+    int blocks = 0;
+    for (int number = layout.firstBlock; number != 0;) {
+        if (seen[static_cast<size_t>(number)] || ++blocks > layout.fileBlocks) {
+            fail(why, "data block chain runs in a circle");
+            return std::nullopt;
+        }
+        seen[static_cast<size_t>(number)] = true;
+        const auto block = readDataBlock(file, layout, number);
+        if (!block) {
+            fail(why, "data block damaged or outside the file");
+            return std::nullopt;
+        }
+        records += block->records;
+        number = block->next;
+    }
+    if (records != recordCount) {
+        fail(why, "record count does not match the data blocks");
+        return std::nullopt;
+    }
+    layout.recordCount = recordCount;
+    return layout;
+}
+
+} // namespace host::data::paradox

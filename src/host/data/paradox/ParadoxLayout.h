@@ -1,0 +1,72 @@
+#pragma once
+
+#include "host/data/BoundedFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host::data::paradox {
+
+// Field type codes of the .DB header.
+enum FieldCode : unsigned char {
+    Alpha = 0x01,
+    Date = 0x02,
+    Short = 0x03,
+    Long = 0x04,
+    Currency = 0x05,
+    Number = 0x06,
+    Logical = 0x09,
+    Memo = 0x0C,
+    Blob = 0x0D,
+    FmtMemo = 0x0E,
+    Ole = 0x0F,
+    Graphic = 0x10,
+    Time = 0x14,
+    Timestamp = 0x15,
+    AutoInc = 0x16,
+    Bcd = 0x17,
+    Bytes = 0x18,
+};
+
+// The host's name of a field type code; "" for a code no table uses.
+std::string typeName(unsigned char code);
+// Memo, formatted memo, blob, OLE and graphic fields keep their data in the .MB file.
+bool isBlobType(unsigned char code);
+
+struct FieldLayout {
+    unsigned char code = 0;
+    int length = 0;   // bytes in the record
+    int decimals = 0; // BCD only
+    int offset = 0;   // from the start of the record
+};
+
+// What a .DB file says about itself, once every part of it that a reader would trust has been
+// checked: the header, the field types and lengths against the record size, the data block
+// chain (no cycle, every block inside the file) and the record count against the blocks.
+struct ParadoxLayout {
+    int recordSize = 0;
+    int headerSize = 0;
+    int blockSize = 0;
+    int fileBlocks = 0;
+    int firstBlock = 0;
+    int32_t recordCount = 0;
+    int codePage = 0;
+    std::vector<FieldLayout> fields;
+};
+
+// The layout of a sound .DB file; nothing, with the reason in *why, for a damaged one.
+std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::string* why = nullptr);
+
+// The data block chain of a checked file, walked one block at a time.
+struct DataBlock {
+    int number = 0;
+    int next = 0;
+    int records = 0;
+    uint64_t offset = 0; // of the block header in the file
+};
+std::optional<DataBlock> readDataBlock(const BoundedFile& file, const ParadoxLayout& layout,
+                                       int number);
+
+} // namespace host::data::paradox

@@ -1,0 +1,208 @@
+#include "host/data/paradox/ParadoxTable.h"
+
+#include "host/data/FileNames.h"
+#include "host/data/ValueText.h"
+#include "host/data/paradox/Pxlib.h"
+
+namespace host::data::paradox {
+
+namespace {
+
+constexpr int blockHeaderSize = 6;
+constexpr long julianDayOfYearOne = 1721425; // pxlib counts days from 1 January of year 1
+constexpr int64_t msPerDay = 86400000;
+
+// pxlib reports through this; a table that it refuses is simply one that does not open.
+void quietErrors(pxdoc_t*, int, const char*, void*) {}
+
+struct DocCloser {
+    void operator()(pxdoc_t* doc) const {
+        PX_close(doc);
+        PX_delete(doc);
+    }
+};
+using DocHandle = std::unique_ptr<pxdoc_t, DocCloser>;
+
+bool sameFields(pxdoc_t* doc, const ParadoxLayout& layout) {
+    if (PX_get_num_fields(doc) != static_cast<int>(layout.fields.size())) {
+        return false;
+    }
+    for (size_t i = 0; i < layout.fields.size(); ++i) {
+        const pxfield_t* field = PX_get_field(doc, static_cast<int>(i));
+        if (field == nullptr ||
+            static_cast<unsigned char>(field->px_ftype) != layout.fields[i].code ||
+            field->px_flen != layout.fields[i].length) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string dateText(long days) {
+    int year = 0, month = 0, day = 0;
+    PX_SdnToGregorian(days + julianDayOfYearOne, &year, &month, &day);
+    return text::date(year, month, day);
+}
+
+} // namespace
+
+std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path) {
+    BoundedFile file(path);
+    auto layout = checkParadoxFile(file);
+    if (!layout) {
+        return nullptr;
+    }
+    DocHandle doc(PX_new2(quietErrors, nullptr, nullptr, nullptr));
+    if (!doc || PX_open_file(doc.get(), path.c_str()) < 0 || !sameFields(doc.get(), *layout)) {
+        return nullptr;
+    }
+    const auto blobPath = findSibling(path, ".MB");
+    return std::unique_ptr<ParadoxTable>(new ParadoxTable(
+        std::move(file), std::move(*layout), doc.release(), blobPath ? blobPath->string() : ""));
+}
+
+ParadoxTable::ParadoxTable(BoundedFile file, ParadoxLayout layout, px_doc* doc,
+                           const std::string& blobPath)
+    : file_(std::move(file)), layout_(std::move(layout)), doc_(doc), decoder_(layout_.codePage),
+      blobs_(blobPath.empty() ? BlobFile() : BlobFile(blobPath)) {
+    for (size_t i = 0; i < layout_.fields.size(); ++i) {
+        const pxfield_t* field = PX_get_field(doc_, static_cast<int>(i));
+        fields_.push_back({decoder_.toUtf8(field->px_fname != nullptr ? field->px_fname : ""),
+                           typeName(layout_.fields[i].code)});
+    }
+}
+
+ParadoxTable::~ParadoxTable() {
+    DocCloser()(doc_);
+}
+
+bool ParadoxTable::loadBlock(int number) {
+    // The chain was checked at opening; the count bound keeps a file changed since then from
+    // sending the scan round in a circle.
+    if (number == 0 || ++blocksVisited_ > layout_.fileBlocks) {
+        return false;
+    }
+    const auto block = readDataBlock(file_, layout_, number);
+    if (!block || !file_.readAt(block->offset, static_cast<uint64_t>(layout_.blockSize), block_)) {
+        return false;
+    }
+    nextBlock_ = block->next;
+    recordsInBlock_ = block->records;
+    recordInBlock_ = -1;
+    return true;
+}
+
+bool ParadoxTable::rewind() {
+    blocksVisited_ = 0;
+    recordsInBlock_ = 0;
+    recordInBlock_ = -1;
+    nextBlock_ = layout_.firstBlock;
+    atRecord_ = false;
+    return advance();
+}
+
+bool ParadoxTable::advance() {
+    atRecord_ = false;
+    while (recordInBlock_ + 1 >= recordsInBlock_) {
+        if (!loadBlock(nextBlock_)) {
+            return false;
+        }
+    }
+    ++recordInBlock_;
+    atRecord_ = true;
+    return true;
+}
+
+std::string ParadoxTable::blobText(const FieldLayout& field, std::string_view bytes) const {
+    const auto data = blobs_.read(bytes);
+    if (!data) {
+        return "";
+    }
+    if (field.code == Memo || field.code == FmtMemo) {
+        return decoder_.toUtf8(text::trimRight(*data));
+    }
+    return text::hex(*data);
+}
+
+std::string ParadoxTable::text(int index) const {
+    if (!atRecord_ || index < 0 || index >= static_cast<int>(layout_.fields.size())) {
+        return "";
+    }
+    const FieldLayout& field = layout_.fields[static_cast<size_t>(index)];
+    // pxlib's readers take a mutable pointer but only read; a copy keeps the block untouched.
+    const size_t at =
+        blockHeaderSize + static_cast<size_t>(recordInBlock_ * layout_.recordSize + field.offset);
+    std::string bytes = block_.substr(at, static_cast<size_t>(field.length));
+    // A blank value is all zero bytes, for every type; pxlib's own test of that reads past
+    // its buffer for 4-byte values on 64-bit machines.
+    if (bytes.find_first_not_of('\0') == std::string::npos) {
+        return "";
+    }
+    char* data = bytes.data();
+    long longValue = 0;
+    short shortValue = 0;
+    double doubleValue = 0;
+    char byteValue = 0;
+    switch (field.code) {
+    case Alpha: {
+        char* value = nullptr;
+        if (PX_get_data_alpha(doc_, data, field.length, &value) <= 0 || value == nullptr) {
+            return "";
+        }
+        std::string raw(value);
+        doc_->free(doc_, value);
+        return decoder_.toUtf8(raw);
+    }
+    case Date:
+        return PX_get_data_long(doc_, data, 4, &longValue) > 0 ? dateText(longValue) : "";
+    case Short:
+        return PX_get_data_short(doc_, data, 2, &shortValue) > 0 ? text::integer(shortValue) : "";
+    case Long:
+    case AutoInc:
+        return PX_get_data_long(doc_, data, 4, &longValue) > 0 ? text::integer(longValue) : "";
+    case Currency:
+        return PX_get_data_double(doc_, data, 8, &doubleValue) > 0 ? text::currency(doubleValue)
+                                                                   : "";
+    case Number:
+        return PX_get_data_double(doc_, data, 8, &doubleValue) > 0 ? text::number(doubleValue) : "";
+    case Logical:
+        return PX_get_data_byte(doc_, data, 1, &byteValue) > 0 ? text::logical(byteValue != 0) : "";
+    case Time:
+        return PX_get_data_long(doc_, data, 4, &longValue) > 0 ? text::timeOfDay(longValue) : "";
+    case Timestamp: {
+        if (PX_get_data_double(doc_, data, 8, &doubleValue) <= 0 || !(doubleValue >= 0) ||
+            doubleValue > 1e17) {
+            return "";
+        }
+        const auto ms = static_cast<int64_t>(doubleValue);
+        int year = 0, month = 0, day = 0;
+        PX_SdnToGregorian(static_cast<long>(ms / msPerDay) + julianDayOfYearOne, &year, &month,
+                          &day);
+        return text::timestamp(year, month, day, ms % msPerDay);
+    }
+    case Bcd: {
+        char* value = nullptr;
+        // pxlib leaks its buffer when the stored precision disagrees with the field's.
+        if ((static_cast<unsigned char>(data[0]) & 0x3F) != field.decimals ||
+            PX_get_data_bcd(doc_, reinterpret_cast<unsigned char*>(data), field.decimals, &value) <=
+                0 ||
+            value == nullptr) {
+            return "";
+        }
+        std::string out(value);
+        doc_->free(doc_, value);
+        for (char& c : out) {
+            if (c == ',') {
+                c = '.'; // pxlib writes the locale's decimal point
+            }
+        }
+        return out;
+    }
+    case Bytes:
+        return text::hex(bytes);
+    default:
+        return isBlobType(field.code) ? blobText(field, bytes) : "";
+    }
+}
+
+} // namespace host::data::paradox

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "host/data/BoundedFile.h"
+#include "host/data/CodePage.h"
+#include "host/data/TableReader.h"
+#include "host/data/paradox/BlobFile.h"
+#include "host/data/paradox/ParadoxLayout.h"
+
+#include <memory>
+#include <string>
+
+struct px_doc;
+
+namespace host::data::paradox {
+
+// A Paradox table: the .DB file through pxlib, once checked; memos and blobs from the .MB file
+// beside it through our own reader (the library's own one cannot be trusted with them).
+class ParadoxTable final : public TableReader {
+public:
+    // Nothing when the file is not a sound Paradox table.
+    static std::unique_ptr<ParadoxTable> open(const std::string& path);
+    ~ParadoxTable() override;
+
+    const std::vector<FieldInfo>& fields() const override { return fields_; }
+    int32_t recordCount() const override { return layout_.recordCount; }
+    bool rewind() override;
+    bool advance() override;
+    std::string text(int index) const override;
+
+private:
+    ParadoxTable(BoundedFile file, ParadoxLayout layout, px_doc* doc, const std::string& blobPath);
+    bool loadBlock(int number);
+    std::string blobText(const FieldLayout& field, std::string_view bytes) const;
+
+    BoundedFile file_;
+    ParadoxLayout layout_;
+    px_doc* doc_;
+    CodePageDecoder decoder_;
+    BlobFile blobs_;
+    std::vector<FieldInfo> fields_;
+
+    std::string block_; // the current data block, one at a time
+    int nextBlock_ = 0;
+    int recordsInBlock_ = 0;
+    int recordInBlock_ = -1;
+    int blocksVisited_ = 0;
+    bool atRecord_ = false;
+};
+
+} // namespace host::data::paradox

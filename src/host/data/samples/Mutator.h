@@ -1,0 +1,65 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace host::data::samples {
+
+// Damages table files the way disks and careless copies do: bytes changed, runs overwritten
+// with telling values, files cut short. The same seed always gives the same damage.
+class Mutator {
+public:
+    explicit Mutator(uint64_t seed) : random_(seed) {}
+
+    std::string mutate(std::string bytes) {
+        if (bytes.empty()) {
+            return bytes;
+        }
+        const int edits = pick(1, 8);
+        for (int i = 0; i < edits; ++i) {
+            switch (pick(0, 5)) {
+            case 0: // cut short
+                bytes.resize(static_cast<size_t>(pick(0, static_cast<int>(bytes.size()) - 1)));
+                if (bytes.empty()) {
+                    return bytes;
+                }
+                break;
+            case 1: // one random byte
+                bytes[at(bytes)] = static_cast<char>(pick(0, 255));
+                break;
+            case 2: { // a telling value: 0, -1, the sign bit, a small count
+                static constexpr unsigned char telling[] = {0x00, 0xFF, 0x7F, 0x80,
+                                                            0x01, 0x0D, 0x1A, 0x20};
+                bytes[at(bytes)] = static_cast<char>(telling[pick(0, 7)]);
+                break;
+            }
+            case 3: { // a run in the header, where a reader trusts the most
+                const size_t start = static_cast<size_t>(
+                    pick(0, std::min(0x100, static_cast<int>(bytes.size()) - 1)));
+                const size_t length =
+                    std::min(bytes.size() - start, static_cast<size_t>(pick(1, 4)));
+                for (size_t k = 0; k < length; ++k) {
+                    bytes[start + k] = static_cast<char>(pick(0, 255));
+                }
+                break;
+            }
+            default: // flip one bit
+                bytes[at(bytes)] ^= static_cast<char>(1 << pick(0, 7));
+                break;
+            }
+        }
+        return bytes;
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    size_t at(const std::string& bytes) {
+        return static_cast<size_t>(pick(0, static_cast<int>(bytes.size()) - 1));
+    }
+
+    std::mt19937_64 random_;
+};
+
+} // namespace host::data::samples

@@ -1,0 +1,103 @@
+#include "host/system/ProgramStarter.h"
+
+#include "host/system/Failure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+
+namespace host::system {
+
+namespace {
+
+QString withoutExe(const QString& name) {
+    return name.endsWith(".exe", Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
+bool isProgram(const QFileInfo& file) {
+    return file.isFile() && file.isExecutable();
+}
+
+std::optional<std::string> findIn(const std::string& dir, const QString& wanted) {
+    if (dir.empty()) {
+        return std::nullopt;
+    }
+    const QDir directory(QString::fromStdString(dir));
+    QFileInfoList entries = directory.entryInfoList(QDir::Files | QDir::Executable, QDir::Name);
+    // The exact name first, then any other spelling.
+    std::stable_partition(entries.begin(), entries.end(),
+                          [&](const QFileInfo& f) { return withoutExe(f.fileName()) == wanted; });
+    for (const QFileInfo& entry : entries) {
+        if (withoutExe(entry.fileName()).compare(wanted, Qt::CaseInsensitive) == 0 &&
+            isProgram(entry)) {
+            return entry.absoluteFilePath().toStdString();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ProgramPlaces ProgramPlaces::ofThisProcess(const std::string& workDir) {
+    ProgramPlaces places;
+    if (QCoreApplication::instance() != nullptr) {
+        places.exeDir = QCoreApplication::applicationDirPath().toStdString();
+    }
+    places.workDir = workDir;
+    const QStringList path = QString::fromLocal8Bit(qgetenv("PATH")).split(':', Qt::SkipEmptyParts);
+    for (const QString& dir : path) {
+        places.searchPath.push_back(dir.toStdString());
+    }
+    return places;
+}
+
+std::optional<std::string> findProgram(const std::string& name, const ProgramPlaces& places) {
+    const QString wanted = QString::fromStdString(name).trimmed();
+    if (wanted.isEmpty()) {
+        return std::nullopt;
+    }
+    if (wanted.contains('/')) {
+        const QFileInfo file(QDir(QString::fromStdString(places.workDir)), wanted);
+        return isProgram(file) ? std::optional(file.absoluteFilePath().toStdString())
+                               : std::nullopt;
+    }
+    const QString bare = withoutExe(wanted);
+    std::vector<std::string> dirs = {places.exeDir, places.workDir};
+    dirs.insert(dirs.end(), places.searchPath.begin(), places.searchPath.end());
+    for (const std::string& dir : dirs) {
+        if (auto found = findIn(dir, bare)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ProcessStarter::execute(const std::string& command) {
+    QStringList words = QProcess::splitCommand(QString::fromStdString(command));
+    if (words.isEmpty()) {
+        throw Failure("no program to start");
+    }
+    const std::string name = words.takeFirst().toStdString();
+    const auto program = findProgram(name, places_);
+    if (!program) {
+        throw Failure("cannot find the program " + name +
+                      " beside the host, in the working directory or on the search path");
+    }
+    if (!QProcess::startDetached(QString::fromStdString(*program), words,
+                                 QString::fromStdString(places_.workDir))) {
+        throw Failure("cannot start the program " + *program);
+    }
+    return true;
+}
+
+bool RecordingStarter::execute(const std::string& command) {
+    commands_.push_back(command);
+    if (failure_) {
+        throw Failure(*failure_);
+    }
+    return true;
+}
+
+} // namespace host::system

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The host's text services. Texts are UTF-8; positions and lengths count characters, from 1.
+namespace host::system {
+
+// Formats a number or a text by a format specification of comma-separated codes:
+//   W<n>[.<d>]  width n (padded, never cut), d decimal places for numbers
+//   AL AR AC    align left, right, centred (numbers default to right, texts to left)
+//   CU CL CC    texts in upper case, lower case, capitals
+//   E<flags>    numbers: C thousands separators, Z leading zeros, $ currency sign,
+//               * star fill, B blank for zero, N and W the plain form
+// "W15,ENW,AR" gives a number right-aligned in 15 characters; "W4,AC" centres in 4.
+// An unknown code raises Failure.
+std::string format(const std::string& spec, double value);
+std::string format(const std::string& spec, int64_t value);
+std::string format(const std::string& spec, const std::string& text);
+
+std::string ltrim(const std::string& text); // drops leading blanks
+std::string rTrim(const std::string& text); // drops trailing blanks and tabs
+std::string upper(const std::string& text);
+std::string lower(const std::string& text);
+// Characters from `start` (from 1), `count` of them or the rest; "" outside the text.
+std::string substr(const std::string& text, int64_t start, int64_t count = -1);
+// Position (from 1) of the first `what` in `text`, 0 when absent or empty. Exact case.
+int64_t search(const std::string& text, const std::string& what);
+// Whether `text` matches `pattern`, in which every ".." stands for any run of characters
+// (the empty one too) and every other character for itself, in exact case. On a match,
+// `runs` (when given) receives the text that each ".." covered, in order: for "..X.." the
+// texts before and after X.
+bool match(const std::string& text, const std::string& pattern,
+           std::vector<std::string>* runs = nullptr);
+// A number as plain decimal: no exponent, no grouping, the shortest form that reads back the
+// same ("250", "0.1", "-12.5").
+std::string strval(double value);
+std::string strval(int64_t value);
+std::string strval(bool value); // "True" / "False"
+int64_t length(const std::string& text);
+
+} // namespace host::system

@@ -1,0 +1,174 @@
+// Table names: bare, alias, absolute; matched without regard to case; aliases from a config file.
+#include "TableFixtures.h"
+#include "host/data/TCursor.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using fixtures::TableDir;
+using host::data::Aliases;
+using host::data::Session;
+
+namespace {
+
+struct NameCase {
+    const char* label;
+    std::string name;     // $WORK and $OTHER stand for the two directories
+    std::string expected; // the file found, relative to $WORK or $OTHER; "" for none
+};
+
+std::ostream& operator<<(std::ostream& out, const NameCase& c) {
+    return out << c.label;
+}
+
+class TableNames : public ::testing::TestWithParam<NameCase> {
+protected:
+    void SetUp() override {
+        const std::vector<fixtures::Column> columns = {{"Name", "ALPHA", 10}};
+        work_.paradox("CUSTOMER.DB", columns, {{fixtures::Cell("x")}});
+        work_.paradox("lower.db", columns, {});
+        work_.paradox("BOTH.DB", columns, {});
+        work_.dbase("BOTH.DBF", {{"NAME", "CHARACTER", 5}}, {});
+        work_.dbase("ONLYDBF.DBF", {{"NAME", "CHARACTER", 5}}, {});
+        ASSERT_TRUE(QDir(QString::fromStdString(other_.path())).mkpath("Sub/Deeper"));
+        other_.paradox("Sub/Deeper/Orders.Db", columns, {});
+        other_.paradox("ROOT.DB", columns, {});
+        work_.write("NOTES.TXT", "not a table");
+    }
+
+    std::string expand(std::string text) const {
+        for (const auto& [key, value] : {std::pair{std::string("$WORK"), work_.path()},
+                                         std::pair{std::string("$OTHER"), other_.path()}}) {
+            for (size_t at; (at = text.find(key)) != std::string::npos;) {
+                text.replace(at, key.size(), value);
+            }
+        }
+        return text;
+    }
+
+    Session session() const {
+        Aliases aliases(work_.path());
+        aliases.set("Tables", other_.path());
+        return Session(aliases);
+    }
+
+    TableDir work_;
+    TableDir other_;
+};
+
+TEST_P(TableNames, resolveToTheirFile) {
+    const NameCase& c = GetParam();
+    const auto found = session().locate(expand(c.name));
+    if (c.expected.empty()) {
+        EXPECT_FALSE(found.has_value()) << (found ? found->string() : "");
+        EXPECT_FALSE(host::data::isTable(expand(c.name), session()));
+    } else {
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->lexically_normal().string(), expand(c.expected));
+        EXPECT_TRUE(host::data::isTable(expand(c.name), session()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableNames,
+    ::testing::Values(
+        NameCase{"bare", "CUSTOMER", "$WORK/CUSTOMER.DB"},
+        NameCase{"bareWithExtension", "CUSTOMER.DB", "$WORK/CUSTOMER.DB"},
+        NameCase{"bareLowerCaseTyped", "customer", "$WORK/CUSTOMER.DB"},
+        NameCase{"lowerCaseFileUpperCaseName", "LOWER", "$WORK/lower.db"},
+        NameCase{"upperExtensionLowerFile", "LOWER.DB", "$WORK/lower.db"},
+        NameCase{"noExtensionPrefersDb", "BOTH", "$WORK/BOTH.DB"},
+        NameCase{"dbfExtensionChosen", "BOTH.DBF", "$WORK/BOTH.DBF"},
+        NameCase{"noExtensionFindsDbf", "ONLYDBF", "$WORK/ONLYDBF.DBF"},
+        NameCase{"workAlias", ":WORK:CUSTOMER", "$WORK/CUSTOMER.DB"},
+        NameCase{"workAliasAnyCase", ":work:customer", "$WORK/CUSTOMER.DB"},
+        NameCase{"aliasWithPath", ":TABLES:SUB/DEEPER/ORDERS", "$OTHER/Sub/Deeper/Orders.Db"},
+        NameCase{"aliasWithBackslashes", ":TABLES:SUB\\DEEPER\\ORDERS.DB",
+                 "$OTHER/Sub/Deeper/Orders.Db"},
+        NameCase{"aliasRoot", ":TABLES:ROOT", "$OTHER/ROOT.DB"},
+        NameCase{"absolute", "$OTHER/ROOT.DB", "$OTHER/ROOT.DB"},
+        NameCase{"absoluteNoExtension", "$OTHER/SUB/DEEPER/ORDERS", "$OTHER/Sub/Deeper/Orders.Db"},
+        NameCase{"missingTable", "NOSUCH", ""}, NameCase{"missingAlias", ":NOSUCH:CUSTOMER", ""},
+        NameCase{"aliasNotClosed", ":WORK", ""},
+        NameCase{"missingDirectory", ":TABLES:NOWHERE/ORDERS", ""},
+        NameCase{"notATable", "NOTES.TXT", ""}, NameCase{"blank", "", ""},
+        NameCase{"directoryOnly", ":TABLES:SUB/", ""}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+TEST(TableNamesHelpers, blankMeansEmptyOrBlanksOnly) {
+    EXPECT_TRUE(host::data::isBlank(""));
+    EXPECT_TRUE(host::data::isBlank("   "));
+    EXPECT_FALSE(host::data::isBlank(" A "));
+}
+
+TEST(TableNamesHelpers, isEmptyOnlyForATableWithoutRecords) {
+    TableDir dir;
+    dir.paradox("FULL.DB", {{"Name", "ALPHA", 10}}, {{fixtures::Cell("x")}});
+    dir.paradox("NONE.DB", {{"Name", "ALPHA", 10}}, {});
+    dir.write("BROKEN.DB", std::string(100, '\x01'));
+    EXPECT_FALSE(host::data::isEmpty("FULL", dir.session()));
+    EXPECT_TRUE(host::data::isEmpty("NONE", dir.session()));
+    // A damaged table exists but cannot be opened, so it is neither empty nor readable.
+    EXPECT_TRUE(host::data::isTable("BROKEN", dir.session()));
+    EXPECT_FALSE(host::data::isEmpty("BROKEN", dir.session()));
+    host::data::TCursor cursor(dir.session());
+    EXPECT_FALSE(cursor.open("BROKEN"));
+    EXPECT_FALSE(cursor.isOpen());
+}
+
+TEST(TableNamesHelpers, installedSessionServesCursorsMadeWithoutOne) {
+    TableDir dir;
+    dir.paradox("HERE.DB", {{"Name", "ALPHA", 10}}, {});
+    Session::install(std::make_shared<const Session>(Aliases(dir.path())));
+    EXPECT_TRUE(host::data::isTable("HERE"));
+    host::data::TCursor cursor;
+    EXPECT_TRUE(cursor.open("HERE"));
+}
+
+TEST(AliasesConfig, readsGoodLinesAndReportsEachBadOne) {
+    TableDir dir;
+    dir.write("aliases", "# tables of the sales office\n"
+                         "\n"
+                         "SALES = /srv/sales\n"
+                         "  archive=/srv/old tables  \n"
+                         "no equals sign here\n"
+                         "WORK = /elsewhere\n"
+                         "REL = relative/dir\n"
+                         "bad:name = /x\n"
+                         "SALES = /srv/sales2\n");
+    std::vector<std::string> problems;
+    const Aliases aliases = Aliases::load("/work/dir", dir.file("aliases"),
+                                          [&](const std::string& p) { problems.push_back(p); });
+    EXPECT_EQ(aliases.workDir(), "/work/dir");
+    EXPECT_EQ(aliases.dir("work"), "/work/dir");
+    EXPECT_EQ(aliases.dir("Sales"), "/srv/sales2");
+    EXPECT_EQ(aliases.dir("ARCHIVE"), "/srv/old tables");
+    EXPECT_FALSE(aliases.dir("REL").has_value());
+    EXPECT_EQ(aliases.others().size(), 2u);
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_NE(problems[0].find("line 5"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("line 6"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[2].find("line 7"), std::string::npos) << problems[2];
+    EXPECT_NE(problems[3].find("line 8"), std::string::npos) << problems[3];
+}
+
+TEST(AliasesConfig, missingFileGivesOnlyWork) {
+    int problems = 0;
+    const Aliases aliases = Aliases::load("/w", "/nonexistent/ddexport/aliases",
+                                          [&](const std::string&) { ++problems; });
+    EXPECT_EQ(problems, 0);
+    EXPECT_TRUE(aliases.others().empty());
+}
+
+TEST(AliasesConfig, defaultFileLivesUnderXdgConfigHome) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/cfg");
+    EXPECT_EQ(Aliases::defaultConfigFile(), "/cfg/ddexport/aliases");
+    if (saved.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+}
+
+} // namespace
