@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLocale>
-
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -12,6 +11,11 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     setenv("LC_ALL", "C.UTF-8", 1);
+    // ctest's environment list reaches discovered tests only in part; the build directory is
+    // also known when the test is built.
+    if (std::getenv("DDEXPORT_BUILD_DIR") == nullptr) {
+        setenv("DDEXPORT_BUILD_DIR", DDEXPORT_DEFAULT_BUILD_DIR, 1);
+    }
     std::setlocale(LC_ALL, "C.UTF-8");
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);

@@ -139,7 +139,7 @@ FormView::FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& a
     form.setView(this);
 
     window_->show();
-    const QMargins margins = window_->layout() ? window_->layout()->contentsMargins() : QMargins();
+    const QMargins margins = window_->contentsMargins();
     const QRect area0 =
         toPixels(host::ui::Rect{0, 0, form.pageAreaSize().x, form.pageAreaSize().y});
     window_->resize(area0.width() + margins.left() + margins.right(),
