@@ -132,6 +132,37 @@ TEST_F(Window, ATextTallerThanItsObjectScrollsAndAShortOneIsALabel) {
     EXPECT_FALSE(shown->isScrolling());
 }
 
+class Pictures : public HostFixture {
+protected:
+    std::vector<LayoutRow> rows() override {
+        registerImage("test-red", Image{4, 4, std::vector<uint32_t>(16, 0xffff0000u)});
+        auto all = probe::sampleRows();
+        LayoutRow bitmap;
+        bitmap.kind = Kind::BitmapButton;
+        bitmap.name = "btmpArrow";
+        bitmap.container = "boxMain";
+        bitmap.x = 3000;
+        bitmap.y = 1500;
+        bitmap.w = 60;
+        bitmap.h = 60;
+        bitmap.image = "test-red";
+        all.push_back(bitmap);
+        return all;
+    }
+};
+
+TEST_F(Pictures, NotSourceCopyDrawsTheImageInverted) {
+    QWidget* arrow = widget("btmpArrow");
+    auto pixel = [&] {
+        return QColor(arrow->grab().toImage().pixel(1, 1));
+    };
+    EXPECT_EQ(pixel(), QColor(255, 0, 0));
+    object("btmpArrow").setRasterOperation(NotSourceCopy);
+    EXPECT_EQ(pixel(), QColor(0, 255, 255));
+    object("btmpArrow").setRasterOperation(SourceCopy);
+    EXPECT_EQ(pixel(), QColor(255, 0, 0));
+}
+
 TEST_F(Window, MessagesGoToTheStatusBarAndBlankClearsIt) {
     object("btnGo").message("Right click for a browser");
     EXPECT_EQ(host->window().statusBar()->currentMessage(), "Right click for a browser");
