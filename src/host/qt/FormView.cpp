@@ -506,8 +506,8 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::Close && watched == window_) {
-        if (!closing_) {
-            closing_ = true;
+        if (!closing_ && formAlive_) {
+            // Closing the window ends the form, which then closes the window for good.
             form_.close();
         }
         return false;

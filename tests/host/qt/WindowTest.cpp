@@ -208,6 +208,8 @@ TEST_F(Window, ClosingTheFormClosesItsWindow) {
 TEST_F(Window, ClosingTheWindowClosesTheForm) {
     view->window()->close();
     EXPECT_TRUE(form->isClosed());
+    QTest::qWait(20);
+    EXPECT_EQ(runtime().windowTitles(), (std::vector<std::string>{"ddexport"}));
 }
 
 TEST_F(Window, TheRealMessageBoxIsModalWithTitleAndTextAndNoTickRunsInsideIt) {
