@@ -1,10 +1,13 @@
+#include "app/StartForm.h"
+#include "host/qt/Host.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("ddexport");
-    window.show();
+    host::qt::Host host;
+    host.window().show();
+    auto form = app::makeStartForm();
+    host.show(*form);
     return QApplication::exec();
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+// A form is described by a table of rows, one per object: kind, name, container, place, look
+// and text. A row may name the class that builds its object, for objects with behaviour.
+
+#include "host/ui/Object.h"
+#include "host/ui/Types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace host::ui {
+
+using Factory = std::function<std::unique_ptr<Object>()>;
+
+// The factory of a row whose object is of class T (T derives from the row's kind).
+template <class T> Factory make() {
+    return [] {
+        return std::make_unique<T>();
+    };
+}
+
+struct LayoutRow {
+    Kind kind = Kind::Box;
+    std::string name;      // "" for objects never addressed by name
+    std::string container; // the containing object's name; "" for a page (the form holds it)
+    int32_t x = 0, y = 0, w = 0, h = 0; // twips, in the container
+    Colour colour = Colour::none();
+    Frame frame;
+    Font font;
+    std::string text; // a text's text, a field's initial value
+    Alignment alignment = Alignment::Left;
+    int hotKeyIndex = -1; // the underlined letter of text
+    std::string image;    // a registered image's name, or a resource or file path
+    bool visible = true;  // visible at open
+    Factory make;         // empty: a plain object of the row's kind
+};
+
+// The edit area of a field is not an object of its own: a row of this shape names the field
+// (container) and gives the area's place and look.
+struct EditAreaRow {
+    std::string field;
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    Colour colour = Colour::of(White);
+    Frame frame{FrameStyle::Sunken, TwipsPerPixel};
+};
+
+} // namespace host::ui

@@ -1,0 +1,259 @@
+#include "host/ui/Runtime.h"
+
+#include "host/ui/Doubles.h"
+#include "host/ui/Form.h"
+#include "host/ui/View.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <map>
+
+namespace host::ui {
+
+struct Runtime::BuiltIns {
+    RecordingMessageBoxes messageBoxes;
+    RecordingStatusBar statusBar;
+    RecordingMousePointer mousePointer;
+    CountingBeeper beeper;
+    FixedSystemMetrics systemMetrics;
+    RecordingHostWindows hostWindows;
+};
+
+struct Runtime::Timers {
+    QObject context;
+    std::map<Object*, std::unique_ptr<QTimer>> running;
+    // Ticks that fell due while a handler ran, in the order they fell due.
+    std::vector<Object*> due;
+};
+
+Runtime::Runtime(Services services)
+    : builtIns_(std::make_unique<BuiltIns>()), dispatcher_(*this), input_(*this),
+      timers_(std::make_unique<Timers>()) {
+    services_ =
+        Services{&builtIns_->messageBoxes, &builtIns_->statusBar,     &builtIns_->mousePointer,
+                 &builtIns_->beeper,       &builtIns_->systemMetrics, &builtIns_->hostWindows};
+    setServices(services);
+}
+
+Runtime::~Runtime() {
+    // Forms may outlive their runtime; they then take no more events.
+    for (Form* form : std::vector<Form*>(forms_)) {
+        closing(*form);
+        form->runtime_ = nullptr;
+        if (!form->isClosed()) {
+            form->state_ = Form::State::Closed;
+        }
+    }
+}
+
+void Runtime::setServices(Services services) {
+    auto take = [](auto*& mine, auto* theirs) {
+        if (theirs != nullptr) {
+            mine = theirs;
+        }
+    };
+    take(services_.messageBoxes, services.messageBoxes);
+    take(services_.statusBar, services.statusBar);
+    take(services_.mousePointer, services.mousePointer);
+    take(services_.beeper, services.beeper);
+    take(services_.systemMetrics, services.systemMetrics);
+    take(services_.hostWindows, services.hostWindows);
+}
+
+namespace {
+void openObject(Dispatcher& dispatcher, Object& object) {
+    Event open(EventKind::Open);
+    open.setDefaultAction([&dispatcher, &object](Event&) {
+        for (Object* child : std::vector<Object*>(object.contents())) {
+            openObject(dispatcher, *child);
+        }
+    });
+    dispatcher.dispatch(open, object);
+}
+} // namespace
+
+void Runtime::open(Form& form) {
+    if (form.state_ != Form::State::Built) {
+        return;
+    }
+    form.runtime_ = this;
+    form.state_ = Form::State::Opening;
+    forms_.push_back(&form);
+    if (form.view() != nullptr) {
+        form.view()->holdUpdates(updatesHeld_);
+    }
+    openObject(dispatcher_, form);
+    if (form.isClosed()) {
+        return;
+    }
+    form.state_ = Form::State::Open;
+
+    // Arrival: the object that took the focus while opening, else page 1's first tab stop.
+    Object* focus = form.active_;
+    form.active_ = nullptr;
+    if (focus == nullptr) {
+        dispatcher_.moveToPage(form, 1, StartupMove);
+    } else {
+        dispatcher_.moveFocus(*focus, StartupMove);
+    }
+}
+
+void Runtime::message(const std::string& text) {
+    services_.statusBar->setText(text);
+}
+
+void Runtime::msgStop(const std::string& title, const std::string& text) {
+    // A box counts as part of a handler: no tick runs while it is open.
+    enterHandler();
+    services_.messageBoxes->show(MessageKind::Stop, title, text);
+    leaveHandler();
+}
+
+void Runtime::msgInfo(const std::string& title, const std::string& text) {
+    enterHandler();
+    services_.messageBoxes->show(MessageKind::Info, title, text);
+    leaveHandler();
+}
+
+void Runtime::beep() {
+    services_.beeper->beep();
+}
+
+void Runtime::setMouseShape(MouseShape shape) {
+    services_.mousePointer->setShape(shape);
+}
+
+MouseShape Runtime::mouseShape() const {
+    return services_.mousePointer->shape();
+}
+
+void Runtime::delayScreenUpdates(bool hold) {
+    if (hold == updatesHeld_) {
+        return;
+    }
+    updatesHeld_ = hold;
+    for (Form* form : forms_) {
+        if (form->view() != nullptr) {
+            form->view()->holdUpdates(hold);
+        }
+    }
+}
+
+void Runtime::sleep(int32_t milliseconds) {
+    yieldDepths_.push_back(handlerDepth_);
+    deliverDueTicks();
+    if (milliseconds <= 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    deliverDueTicks();
+    for (Form* form : std::vector<Form*>(forms_)) {
+        if (form->view() != nullptr) {
+            form->view()->repaintNow();
+        }
+    }
+    yieldDepths_.pop_back();
+}
+
+uint16_t Runtime::GetSystemMetrics(uint16_t index) const {
+    return services_.systemMetrics->GetSystemMetrics(index);
+}
+
+Point Runtime::pixelsToTwips(Point pixels) const {
+    return host::ui::pixelsToTwips(pixels, services_.systemMetrics->screenScale());
+}
+
+void Runtime::bringToTop() {
+    services_.hostWindows->bringToTop();
+}
+
+std::vector<std::string> Runtime::windowTitles() const {
+    return services_.hostWindows->windowTitles();
+}
+
+void Runtime::setTimer(Object& object, int32_t milliseconds, bool repeat) {
+    killTimer(object);
+    auto timer = std::make_unique<QTimer>();
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(std::max(milliseconds, 0));
+    timer->setSingleShot(!repeat);
+    Object* target = &object;
+    QObject::connect(timer.get(), &QTimer::timeout, &timers_->context, [this, target] {
+        if (ticksMayRun()) {
+            tick(*target);
+        } else if (std::find(timers_->due.begin(), timers_->due.end(), target) ==
+                   timers_->due.end()) {
+            timers_->due.push_back(target);
+        }
+    });
+    timer->start();
+    timers_->running[target] = std::move(timer);
+}
+
+void Runtime::killTimer(Object& object) {
+    timers_->running.erase(&object);
+    auto& due = timers_->due;
+    due.erase(std::remove(due.begin(), due.end(), &object), due.end());
+}
+
+bool Runtime::hasTimer(const Object& object) const {
+    auto it = timers_->running.find(const_cast<Object*>(&object));
+    if (it == timers_->running.end()) {
+        return false;
+    }
+    return it->second->isActive() ||
+           std::find(timers_->due.begin(), timers_->due.end(), &object) != timers_->due.end();
+}
+
+bool Runtime::ticksMayRun() const {
+    return handlerDepth_ == 0 || (!yieldDepths_.empty() && yieldDepths_.back() == handlerDepth_);
+}
+
+void Runtime::leaveHandler() {
+    --handlerDepth_;
+    if (!timers_->due.empty() && ticksMayRun()) {
+        // Delivered from the event loop, after the handler's caller has finished too.
+        QTimer::singleShot(0, &timers_->context, [this] { deliverDueTicks(); });
+    }
+}
+
+void Runtime::deliverDueTicks() {
+    while (!timers_->due.empty() && ticksMayRun()) {
+        Object* target = timers_->due.front();
+        timers_->due.erase(timers_->due.begin());
+        tick(*target);
+    }
+}
+
+void Runtime::tick(Object& object) {
+    if (object.form().isClosed()) {
+        return;
+    }
+    TimerEvent event;
+    dispatcher_.dispatch(event, object);
+    if (updatesHeld_ && !yieldDepths_.empty() && object.form().view() != nullptr) {
+        object.form().view()->repaintNow();
+    }
+}
+
+void Runtime::closing(Form& form) {
+    std::vector<Object*> owned;
+    for (const auto& [object, timer] : timers_->running) {
+        if (&object->form() == &form) {
+            owned.push_back(object);
+        }
+    }
+    for (Object* object : owned) {
+        killTimer(*object);
+    }
+    input_.forget(form);
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
+}
+
+} // namespace host::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+// What a form asks of whatever shows it on screen. The Qt view is one; a form without a view
+// runs headless.
+
+#include "host/ui/Object.h"
+#include "host/ui/Types.h"
+
+namespace host::ui {
+
+class FormView {
+public:
+    virtual ~FormView() = default;
+    // A property of an object changed (called only when the value really changed).
+    virtual void changed(Object& object, Change what) = 0;
+    virtual void showPage(Page& page) = 0;
+    // The focus went to this object.
+    virtual void focus(Object& object) = 0;
+    // The form window's outer rectangle in twips, frame and caption included.
+    virtual Rect outerRect() const = 0;
+    virtual void setOuterRect(Rect rect) = 0;
+    virtual void holdUpdates(bool hold) = 0;
+    // Paints now, even while updates are held.
+    virtual void repaintNow() = 0;
+    virtual void bringToTop() = 0;
+    virtual void closeWindow() = 0;
+    // The form is being destroyed; the view must not touch it any more.
+    virtual void formDestroyed() {}
+};
+
+} // namespace host::ui
