@@ -4,4 +4,4 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" build -DDDEXPORT_TESTS=OFF -DDDEXPORT_BENCH=OFF
-exec "$top/build/src/app/ddexport" "$@"
+exec "$top/build/bin/ddexport" "$@"

@@ -139,7 +139,7 @@ FormView::FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& a
     form.setView(this);
 
     window_->show();
-    const QMargins margins = window_->layout() ? window_->layout()->contentsMargins() : QMargins();
+    const QMargins margins = window_->contentsMargins();
     const QRect area0 =
         toPixels(host::ui::Rect{0, 0, form.pageAreaSize().x, form.pageAreaSize().y});
     window_->resize(area0.width() + margins.left() + margins.right(),
@@ -506,8 +506,8 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::Close && watched == window_) {
-        if (!closing_) {
-            closing_ = true;
+        if (!closing_ && formAlive_) {
+            // Closing the window ends the form, which then closes the window for good.
             form_.close();
         }
         return false;

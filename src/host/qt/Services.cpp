@@ -98,9 +98,7 @@ uint16_t SystemMetrics::GetSystemMetrics(uint16_t index) const {
         probe->ensurePolished();
         window = probe.get();
     }
-    if (window->layout() != nullptr) {
-        margins = window->layout()->contentsMargins();
-    }
+    margins = window->contentsMargins();
     const double scale = screenScale();
     auto device = [scale](int pixels) {
         return static_cast<uint16_t>(std::max(0L, std::lround(pixels * scale)));

@@ -39,8 +39,13 @@ Runtime::Runtime(Services services)
 }
 
 Runtime::~Runtime() {
+    // Forms may outlive their runtime; they then take no more events.
     for (Form* form : std::vector<Form*>(forms_)) {
         closing(*form);
+        form->runtime_ = nullptr;
+        if (!form->isClosed()) {
+            form->state_ = Form::State::Closed;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host::ui {
@@ -117,7 +118,16 @@ enum class Alignment { Left, Center, Right };
 
 // Formatted text for text objects: paragraphs of runs. A run without its own family or size
 // takes the object's font.
+enum TextStyle : unsigned { Plain = 0, Bold = 1, Italic = 2, Underline = 4 };
+
 struct TextRun {
+    TextRun() = default;
+    TextRun(std::string runText, unsigned style = Plain, std::string runFamily = {},
+            int runPoints = 0)
+        : text(std::move(runText)), bold(style & Bold), italic(style & Italic),
+          underline(style & Underline), family(std::move(runFamily)), points(runPoints) {}
+    TextRun(const char* runText, unsigned style = Plain) : TextRun(std::string(runText), style) {}
+
     std::string text;
     bool bold = false;
     bool italic = false;
@@ -128,6 +138,9 @@ struct TextRun {
 };
 
 struct TextParagraph {
+    TextParagraph() = default;
+    TextParagraph(std::vector<TextRun> paragraphRuns, Alignment align = Alignment::Left)
+        : runs(std::move(paragraphRuns)), alignment(align) {}
     std::vector<TextRun> runs;
     Alignment alignment = Alignment::Left;
     friend bool operator==(const TextParagraph&, const TextParagraph&) = default;

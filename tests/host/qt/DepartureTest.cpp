@@ -171,4 +171,20 @@ TEST_F(Departure, TheListWidgetShowsTheListAndTellsItTheUsersChoice) {
     EXPECT_EQ(list.value(), "two");
 }
 
+TEST_F(Departure, AListStillSelectsAfterItsMouseUpWasRefused) {
+    fillList({"one", "two", "three"});
+    script("boxMain").on[EventKind::MouseUp] = [](Object&, Event& e) {
+        e.setErrorCode(UserError);
+    };
+    QWidget* vp = listWidget()->viewport();
+    press(vp, itemCentre(0));
+    moveTo(widget("txtInfo"), {5, 5});
+    release(widget("txtInfo"), {5, 5});
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 4 + 1);
+    script("boxMain").on.erase(EventKind::MouseUp);
+    press(vp, itemCentre(2));
+    release(vp, itemCentre(2));
+    EXPECT_EQ(form->get<List>("lstItems").value(), "three");
+}
+
 } // namespace

@@ -33,6 +33,7 @@ protected:
     }
     virtual std::vector<host::ui::LayoutRow> rows() { return probe::sampleRows(); }
 
+    host::ui::Runtime& runtime() { return host->runtime(); }
     probe::Script& script(const std::string& name) { return probe::scriptOf(*form, name); }
     host::ui::Object& object(const std::string& name) { return form->get(name); }
     QWidget* widget(const std::string& name) { return view->widgetOf(object(name)); }
