@@ -1,13 +1,36 @@
-#include "app/StartForm.h"
-#include "host/qt/Host.h"
+#include "app/CommandLine.h"
+#include "app/ExportCommand.h"
+#include "app/Startup.h"
 
 #include <QApplication>
+#include <cstring>
+#include <iostream>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    host::qt::Host host;
-    host.window().show();
-    auto form = app::makeStartForm();
-    host.show(*form);
-    return QApplication::exec();
+    // The export command runs the form without a window; the programs it starts must not
+    // inherit that, so the setting is taken back once Qt has read it.
+    const bool headless = argc > 1 && std::strcmp(argv[1], "export") == 0 &&
+                          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (headless) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    if (headless) {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
+
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        arguments.push_back(argument.toStdString());
+    }
+    std::string error;
+    const auto line = app::parseCommandLine(arguments, error);
+    if (!line) {
+        std::cerr << "ddexport: " << error << "\n" << app::usage();
+        return 2;
+    }
+    app::installSession(line->workDir, [](const std::string& problem) {
+        std::cerr << "ddexport: " << problem << "\n";
+    });
+    return line->exportCommand ? app::runExportCommand(*line) : app::runForm();
 }

@@ -181,8 +181,9 @@ bool ExportButton::lGetDDEChannel(const std::string& aAppTitle, const std::strin
             lDDEopen = host::system::execute(aServer);
         } catch (const host::system::Failure&) {
             lDDEopen = false;
-            msgInfo("Error", "Cannot find DDE server, " + aServer + ".\n" +
-                                 "You'll need to run it first, or put it on your DOS path and reboot.");
+            msgInfo("Error",
+                    "Cannot find DDE server, " + aServer + ".\n" +
+                        "You'll need to run it first, or put it on your DOS path and reboot.");
         }
         if (lDDEopen) {
             Application appPW(*this);

@@ -60,7 +60,8 @@ void PercentGauge::canDepart(MoveEvent& event) {
 int32_t PercentGauge::metricTwips(uint16_t index, bool horizontal) const {
     constexpr int32_t liNull = 0;
     const auto pixels = static_cast<int32_t>(runtime().GetSystemMetrics(index));
-    const Point twips = runtime().pixelsToTwips(horizontal ? Point{pixels, liNull} : Point{liNull, pixels});
+    const Point twips =
+        runtime().pixelsToTwips(horizontal ? Point{pixels, liNull} : Point{liNull, pixels});
     return horizontal ? twips.x : twips.y;
 }
 
@@ -79,7 +80,8 @@ void PctGauge::ChangePercentGauge(double nNewPct) {
         static_cast<int16_t>(std::isnan(nNewPct) ? 0.0 : std::clamp(nNewPct, lowest, highest));
     const int32_t width = ptTxtPctSize.x * iNewPct / 100;
     get("boxGauge").setSize(Point{std::max(width, 0), ptTxtPctSize.y});
-    get("txtPct").setValue(host::system::format("W4,AC", host::system::strval(static_cast<int64_t>(iNewPct)) + "%"));
+    get("txtPct").setValue(
+        host::system::format("W4,AC", host::system::strval(static_cast<int64_t>(iNewPct)) + "%"));
 }
 
 } // namespace tool

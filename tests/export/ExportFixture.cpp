@@ -82,8 +82,8 @@ void ExportFixture::TearDown() {
         stopServerAt(winword->socketPath());
     }
     host::system::Desktop::install({});
-    host::data::Session::install(
-        std::make_shared<host::data::Session>(host::data::Aliases(QDir::currentPath().toStdString())));
+    host::data::Session::install(std::make_shared<host::data::Session>(
+        host::data::Aliases(QDir::currentPath().toStdString())));
 }
 
 bool ExportFixture::startWinword() {
@@ -98,9 +98,8 @@ void ExportFixture::openForm() {
         }
     }
     form_ = std::make_unique<tool::ExportForm>(rows);
-    host = std::make_unique<host::qt::Host>(Services{.messageBoxes = &boxes,
-                                                     .mousePointer = &pointer,
-                                                     .systemMetrics = &metrics});
+    host = std::make_unique<host::qt::Host>(
+        Services{.messageBoxes = &boxes, .mousePointer = &pointer, .systemMetrics = &metrics});
     host->window().show();
     host->show(*form_);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window()));
@@ -121,8 +120,8 @@ void ExportFixture::setTable(const std::string& name) {
 }
 
 void ExportFixture::pushExport() {
-    host::system::Desktop::install({.programs = realPrograms ? nullptr : &starter,
-                                    .serverTitles = titles.get()});
+    host::system::Desktop::install(
+        {.programs = realPrograms ? nullptr : &starter, .serverTitles = titles.get()});
     QWidget* button = host->viewOf(*form_)->widgetOf(object("btnExport"));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);

@@ -6,10 +6,10 @@
 
 #include "host/data/Session.h"
 #include "host/data/TCursor.h"
+#include "host/data/TableFixtures.h"
 #include "host/qt/Host.h"
 #include "host/system/Desktop.h"
 #include "host/ui/Doubles.h"
-#include "host/data/TableFixtures.h"
 #include "shell/ExportForm.h"
 #include "shell/FormLayout.h"
 #include "winword/RunningWinword.h"

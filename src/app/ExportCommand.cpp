@@ -1,0 +1,147 @@
+#include "app/ExportCommand.h"
+
+#include "export/ExportButton.h"
+#include "export/WordCommands.h"
+#include "host/data/TCursor.h"
+#include "host/dde/Channel.h"
+#include "host/qt/Host.h"
+#include "host/system/Text.h"
+#include "host/ui/Runtime.h"
+#include "shell/ExportForm.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace app {
+
+namespace {
+
+using namespace host::ui;
+
+// Message boxes of a run without a window: written out and answered at once.
+class StderrMessageBoxes : public MessageBoxes {
+public:
+    void show(MessageKind, const std::string& title, const std::string& text) override {
+        std::cerr << title << ": " << text << "\n";
+    }
+};
+
+// The fields that the form offers for a table: every field whose type can be exported.
+std::optional<std::vector<std::string>> offeredFields(const std::string& table) {
+    host::data::TCursor cursor;
+    if (!cursor.open(table)) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (int i = 1; i <= cursor.nFields(); ++i) {
+        if (host::system::search(",OLEOBJ,BINARYBLOB,GRAPHIC,", cursor.fieldType(i)) == 0) {
+            names.push_back(cursor.fieldName(i));
+        }
+    }
+    return names;
+}
+
+// The asked-for names as the table spells them; the first one it lacks in `missing`.
+std::vector<std::string> chooseFields(const std::vector<std::string>& asked,
+                                      const std::vector<std::string>& offered,
+                                      std::string& missing) {
+    std::vector<std::string> chosen;
+    for (const std::string& name : asked) {
+        auto it = std::find_if(offered.begin(), offered.end(), [&](const std::string& field) {
+            return host::system::upper(field) == host::system::upper(name);
+        });
+        if (it == offered.end()) {
+            missing = name;
+            return {};
+        }
+        chosen.push_back(*it);
+    }
+    return chosen;
+}
+
+void fillList(List& list, const std::vector<std::string>& items) {
+    list.setCount(0);
+    for (const std::string& item : items) {
+        list.setSelection(list.count() + 1);
+        list.setValue(item);
+    }
+    list.setSelection(1);
+}
+
+bool saveActiveDocumentAs(const std::string& out, std::string& error) {
+    const std::string path = std::filesystem::absolute(out).lexically_normal().string();
+    if (path.find('"') != std::string::npos) {
+        error = "a file name with a double quote cannot be sent to winword: " + path;
+        return false;
+    }
+    host::dde::Channel channel;
+    if (!channel.open("WINWORD")) {
+        error = "winword no longer answers, so " + path + " was not written";
+        return false;
+    }
+    const bool saved = channel.execute(tool::word::fileSaveAs(path));
+    channel.close();
+    if (!saved) {
+        error = "winword could not save " + path + " (a file of that name may exist already)";
+        return false;
+    }
+    std::cout << path << "\n";
+    return true;
+}
+
+} // namespace
+
+int runExportCommand(const CommandLine& line) {
+    StderrMessageBoxes boxes;
+    host::qt::Host host(Services{.messageBoxes = &boxes});
+    tool::ExportForm form;
+    host.window().show();
+    host.show(form);
+    UserInput& user = host.runtime().input();
+
+    auto& tableField = form.get<Field>("fldExportTable");
+    user.click(tableField);
+    user.type(form, line.table);
+    user.pressKey(form, "VK_TAB");
+
+    const std::string table = tableField.value();
+    const auto offered = offeredFields(table);
+    if (!offered) {
+        std::cerr << "ddexport: the table " << table << " cannot be opened\n";
+        return 2;
+    }
+    std::vector<std::string> chosen = *offered;
+    if (line.fields) {
+        std::string missing;
+        chosen = chooseFields(*line.fields, *offered, missing);
+        if (!missing.empty()) {
+            std::cerr << "ddexport: the table " << table << " offers no field " << missing << "\n";
+            return 2;
+        }
+    }
+    std::vector<std::string> rest;
+    for (const std::string& field : *offered) {
+        if (std::find(chosen.begin(), chosen.end(), field) == chosen.end()) {
+            rest.push_back(field);
+        }
+    }
+    fillList(form.get<List>("lstSelected"), chosen);
+    fillList(form.get<List>("lstNonSelected"), rest);
+
+    auto& exportButton = form.get<tool::ExportButton>("btnExport");
+    user.click(exportButton);
+    if (!exportButton.lastOutcome().complete()) {
+        std::cerr << "ddexport: the export did not make a complete document\n";
+        return 1;
+    }
+    if (!line.out.empty()) {
+        std::string error;
+        if (!saveActiveDocumentAs(line.out, error)) {
+            std::cerr << "ddexport: " << error << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace app

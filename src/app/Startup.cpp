@@ -1,0 +1,30 @@
+#include "app/Startup.h"
+
+#include "host/data/Session.h"
+#include "host/qt/Host.h"
+#include "shell/ExportForm.h"
+
+#include <QApplication>
+#include <filesystem>
+
+namespace app {
+
+void installSession(const std::string& workDir, void (*report)(const std::string&)) {
+    const std::string dir = workDir.empty()
+                                ? std::filesystem::current_path().string()
+                                : std::filesystem::absolute(workDir).lexically_normal().string();
+    auto aliases =
+        host::data::Aliases::load(dir, host::data::Aliases::defaultConfigFile(),
+                                  [report](const std::string& problem) { report(problem); });
+    host::data::Session::install(std::make_shared<const host::data::Session>(std::move(aliases)));
+}
+
+int runForm() {
+    host::qt::Host host;
+    host.window().show();
+    tool::ExportForm form;
+    host.show(form);
+    return QApplication::exec();
+}
+
+} // namespace app

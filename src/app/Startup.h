@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// Installs the table names of this run: WORK is `workDir` (the current directory when empty),
+// the other aliases come from the user's config file. A bad config line is reported through
+// `report` and skipped.
+void installSession(const std::string& workDir, void (*report)(const std::string&));
+
+// The host window with the export form, until the user closes it.
+int runForm();
+
+} // namespace app

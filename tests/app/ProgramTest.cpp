@@ -1,0 +1,127 @@
+// The ddexport program as scripts run it: a real process, real tables, a real winword.
+
+#include "export/ExportFixture.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using export_tests::executedCommands;
+using export_tests::stopServerAt;
+using testing_support::readTableWithPandoc;
+
+QString program() {
+    return QString::fromUtf8(std::getenv("DDEXPORT_BUILD_DIR")) + "/bin/ddexport";
+}
+
+struct ProgramRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun runDdexport(const QStringList& arguments) {
+    QProcess process;
+    process.start(program(), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = "ddexport did not finish";
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(logDir.isValid());
+        tables.paradox("PEOPLE.DB",
+                       {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}, {"PHOTO", "GRAPHIC", 10}},
+                       {{"Smith", "Rome", std::nullopt}, {"Jones", "Oslo", std::nullopt}});
+        tables.paradox("PICTURES.DB", {{"PHOTO", "GRAPHIC", 10}}, {{std::nullopt}});
+    }
+    QString work() const { return QString::fromStdString(tables.path()); }
+    QString log() const { return logDir.filePath("winword.log"); }
+
+    fixtures::TableDir tables;
+    QTemporaryDir logDir;
+    testing_support::RunningWinword winword; // its socket folder is this test's
+};
+
+TEST_F(Program, ExportsTheNamedFieldsInTheNamedOrderAndSavesTheCopy) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    const QString out = logDir.filePath("people.docx");
+
+    const ProgramRun run =
+        runDdexport({"export", "people", "--fields", "city,NAME", "--work", work(), "--out", out});
+
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), out);
+    const auto table = readTableWithPandoc(out);
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(table.rows, (Rows{{"CITY", "NAME"}, {"Rome", "Smith"}, {"Oslo", "Jones"}}));
+}
+
+TEST_F(Program, WithoutFieldsEveryExportableFieldGoes) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    const ProgramRun run = runDdexport({"export", "PEOPLE", "--work", work()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const auto sent = executedCommands(log());
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(sent[1], "[Insert \"NAME\\tCITY\\r\"]");
+}
+
+TEST_F(Program, AFieldTheTableDoesNotOfferIsNamedAndNothingIsSent) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    for (const QString field : {"COUNTRY", "PHOTO"}) {
+        const ProgramRun run =
+            runDdexport({"export", "PEOPLE", "--fields", "NAME," + field, "--work", work()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains("offers no field " + field)) << run.err.toStdString();
+    }
+    EXPECT_TRUE(executedCommands(log()).empty());
+}
+
+TEST_F(Program, MessageBoxesGoToStandardErrorAndFailTheRun) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    const ProgramRun run = runDdexport({"export", "PICTURES", "--work", work()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("No Export Fields: You must select at least one field to export."))
+        << run.err.toStdString();
+}
+
+TEST_F(Program, StartsWinwordWhenItIsNotRunning) {
+    const QString out = logDir.filePath("started.docx");
+    qputenv("WINWORD_SAVE_DIR", winword.saveFolder().toUtf8());
+    const ProgramRun run = runDdexport({"export", "PEOPLE", "--work", work(), "--out", out});
+    qunsetenv("WINWORD_SAVE_DIR");
+    EXPECT_TRUE(stopServerAt(winword.socketPath()));
+
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(readTableWithPandoc(out).rows.size(), 3u);
+}
+
+TEST_F(Program, ATableThatCannotBeOpenedIsAnError) {
+    const ProgramRun run = runDdexport({"export", "NOSUCH", "--work", work()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("NOSUCH")) << run.err.toStdString();
+}
+
+TEST(ProgramWindow, TheFormRunsUntilItIsEnded) {
+    QProcess process;
+    process.start(program(), {"-platform", "offscreen"});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    EXPECT_FALSE(process.waitForFinished(1500)) << "the host window stays open";
+    process.terminate();
+    process.waitForFinished(5000);
+}
+
+} // namespace
