@@ -48,13 +48,8 @@ void FakeWordServer::serve() {
         if (::poll(fds.data(), fds.size(), 20) <= 0) {
             continue;
         }
-        if ((fds[0].revents & POLLIN) != 0) {
-            const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0) {
-                peers.emplace_back(UniqueFd(fd), FrameDecoder(FrameDecoder::Accepts::ClientFrames));
-            }
-        }
-        for (std::size_t i = 0; i < peers.size(); ++i) {
+        // Only the peers that were polled; one accepted now waits for the next round.
+        for (std::size_t i = 0; i + 1 < fds.size(); ++i) {
             if (fds[i + 1].revents == 0) {
                 continue;
             }
@@ -84,6 +79,12 @@ void FakeWordServer::serve() {
             }
         }
         std::erase_if(peers, [](const auto& peer) { return !peer.first.valid(); });
+        if ((fds[0].revents & POLLIN) != 0) {
+            const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) {
+                peers.emplace_back(UniqueFd(fd), FrameDecoder(FrameDecoder::Accepts::ClientFrames));
+            }
+        }
     }
 }
 
