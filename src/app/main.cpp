@@ -6,6 +6,19 @@
 #include <cstring>
 #include <iostream>
 
+namespace {
+
+// Without a window the platform plugin warns about every window call it cannot honour; that
+// is no news to the caller of the export command.
+void quietPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith("This plugin does not support")) {
+        return;
+    }
+    std::cerr << qPrintable(qFormatLogMessage(type, context, text)) << "\n";
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // The export command runs the form without a window; the programs it starts must not
     // inherit that, so the setting is taken back once Qt has read it.
@@ -13,6 +26,7 @@ int main(int argc, char** argv) {
                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (headless) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(quietPlatformWarnings);
     }
     QApplication application(argc, argv);
     if (headless) {

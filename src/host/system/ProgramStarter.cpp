@@ -85,8 +85,16 @@ bool ProcessStarter::execute(const std::string& command) {
         throw Failure("cannot find the program " + name +
                       " beside the host, in the working directory or on the search path");
     }
-    if (!QProcess::startDetached(QString::fromStdString(*program), words,
-                                 QString::fromStdString(places_.workDir))) {
+    QProcess process;
+    process.setProgram(QString::fromStdString(*program));
+    process.setArguments(words);
+    process.setWorkingDirectory(QString::fromStdString(places_.workDir));
+    // The program outlives the host: it must not hold the host's terminal or pipes open, or a
+    // script that reads the host's output would wait for the program's end too.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached()) {
         throw Failure("cannot start the program " + *program);
     }
     return true;
