@@ -5,8 +5,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 jobs=$(nproc)
-"$top/scripts/build.sh" build
+"$top/scripts/build.sh" build -DDDEXPORT_TESTS=ON -DDDEXPORT_BENCH=ON
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs")
-"$top/scripts/build.sh" build-asan -DDDEXPORT_SANITIZE=ON -DDDEXPORT_BENCH=OFF
+"$top/scripts/build.sh" build-asan -DDDEXPORT_SANITIZE=ON -DDDEXPORT_TESTS=ON -DDDEXPORT_BENCH=OFF
 (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure --parallel "$jobs")

@@ -11,10 +11,11 @@ namespace {
 constexpr int fallbackCodePage = 1252;
 const auto noConverter = reinterpret_cast<void*>(static_cast<intptr_t>(-1));
 
-void* openConverter(int codePage) {
+std::unique_ptr<Recoding> fromCodePage(int codePage) {
     constexpr int utf8CodePage = 65001;
     const std::string name = codePage == utf8CodePage ? "UTF-8" : "CP" + std::to_string(codePage);
-    return reinterpret_cast<void*>(iconv_open("UTF-8", name.c_str()));
+    auto recoding = std::make_unique<Recoding>("UTF-8", name);
+    return recoding->isOpen() ? std::move(recoding) : nullptr;
 }
 
 void appendLatin1(std::string& out, unsigned char byte) {
@@ -28,28 +29,21 @@ void appendLatin1(std::string& out, unsigned char byte) {
 
 } // namespace
 
-CodePageDecoder::CodePageDecoder(int codePage) : codePage_(codePage) {
-    iconv_ = codePage > 0 ? openConverter(codePage) : noConverter;
-    if (iconv_ == noConverter) {
-        codePage_ = fallbackCodePage;
-        iconv_ = openConverter(fallbackCodePage);
-    }
-}
+Recoding::Recoding(const std::string& to, const std::string& from)
+    : iconv_(reinterpret_cast<void*>(iconv_open(to.c_str(), from.c_str()))) {}
 
-CodePageDecoder::~CodePageDecoder() {
-    if (iconv_ != noConverter) {
+Recoding::~Recoding() {
+    if (isOpen()) {
         iconv_close(reinterpret_cast<iconv_t>(iconv_));
     }
 }
 
-std::string CodePageDecoder::toUtf8(std::string_view bytes) const {
+bool Recoding::isOpen() const {
+    return iconv_ != noConverter;
+}
+
+std::string Recoding::convert(std::string_view bytes, std::string_view replacement) const {
     std::string out;
-    if (iconv_ == noConverter) {
-        for (char c : bytes) {
-            appendLatin1(out, static_cast<unsigned char>(c));
-        }
-        return out;
-    }
     auto cd = reinterpret_cast<iconv_t>(iconv_);
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     out.reserve(bytes.size() + bytes.size() / 2);
@@ -62,14 +56,35 @@ std::string CodePageDecoder::toUtf8(std::string_view bytes) const {
         const size_t rc = iconv(cd, &in, &inLeft, &dest, &destLeft);
         out.append(buffer, static_cast<size_t>(dest - buffer));
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-            // A byte the code page leaves undefined (EILSEQ) or cut short (EINVAL).
-            out += "\xEF\xBF\xBD";
+            // A byte the character set leaves undefined (EILSEQ) or cut short (EINVAL).
+            out += replacement;
             ++in;
             --inLeft;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
     return out;
+}
+
+CodePageDecoder::CodePageDecoder(int codePage) : codePage_(codePage) {
+    recoding_ = codePage > 0 ? fromCodePage(codePage) : nullptr;
+    if (!recoding_) {
+        codePage_ = fallbackCodePage;
+        recoding_ = fromCodePage(fallbackCodePage);
+    }
+}
+
+CodePageDecoder::~CodePageDecoder() = default;
+
+std::string CodePageDecoder::toUtf8(std::string_view bytes) const {
+    if (!recoding_) {
+        std::string out;
+        for (char c : bytes) {
+            appendLatin1(out, static_cast<unsigned char>(c));
+        }
+        return out;
+    }
+    return recoding_->convert(bytes, "\xEF\xBF\xBD");
 }
 
 } // namespace host::data

@@ -1,9 +1,26 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace host::data {
+
+// A conversion between two character sets named as iconv names them ("UTF-8", "CP1252"). A
+// byte that cannot be converted becomes `replacement`, and the conversion goes on after it.
+class Recoding {
+public:
+    Recoding(const std::string& to, const std::string& from);
+    ~Recoding();
+    Recoding(const Recoding&) = delete;
+    Recoding& operator=(const Recoding&) = delete;
+
+    bool isOpen() const;
+    std::string convert(std::string_view bytes, std::string_view replacement) const;
+
+private:
+    void* iconv_; // iconv_t; void* keeps <iconv.h> out of the header
+};
 
 // Recodes the text of a table, stored in a Windows or DOS code page, to UTF-8. Bytes that the
 // code page does not define become U+FFFD; a code page that the system does not know is read
@@ -20,7 +37,7 @@ public:
 
 private:
     int codePage_;
-    void* iconv_; // iconv_t; void* keeps <iconv.h> out of the header
+    std::unique_ptr<Recoding> recoding_; // none when not even the fallback is known
 };
 
 } // namespace host::data

@@ -1,5 +1,6 @@
 #include "host/data/samples/TableWriter.h"
 
+#include "host/data/CodePage.h"
 #include "host/data/paradox/Pxlib.h"
 
 #include <cerrno>
@@ -7,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iconv.h>
 #include <shapefil.h>
 
 namespace host::data::samples {
@@ -74,28 +74,8 @@ bool isBlob(char code) {
 } // namespace
 
 std::string encode(const std::string& utf8, int codePage) {
-    const std::string name = "CP" + std::to_string(codePage);
-    iconv_t cd = iconv_open((name + "//TRANSLIT").c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return utf8;
-    }
-    std::string out;
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char buffer[1024];
-    while (inLeft > 0) {
-        char* dest = buffer;
-        size_t destLeft = sizeof buffer;
-        const size_t rc = iconv(cd, &in, &inLeft, &dest, &destLeft);
-        out.append(buffer, static_cast<size_t>(dest - buffer));
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-            out += '?';
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(cd);
-    return out;
+    const host::data::Recoding recoding("CP" + std::to_string(codePage) + "//TRANSLIT", "UTF-8");
+    return recoding.isOpen() ? recoding.convert(utf8, "?") : utf8;
 }
 
 // ---------------------------------------------------------------------------------- Paradox
