@@ -27,15 +27,7 @@ const Font arial10Bold{"Arial", 10, true};
 
 LayoutRow row(Kind kind, std::string name, std::string container, int32_t x, int32_t y, int32_t w,
               int32_t h) {
-    LayoutRow r;
-    r.kind = kind;
-    r.name = std::move(name);
-    r.container = std::move(container);
-    r.x = x;
-    r.y = y;
-    r.w = w;
-    r.h = h;
-    return r;
+    return placedRow(kind, std::move(name), std::move(container), x, y, w, h);
 }
 
 LayoutRow look(LayoutRow r, Colour colour, Frame frame) {

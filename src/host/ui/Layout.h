@@ -37,6 +37,20 @@ struct LayoutRow {
     Factory make;         // empty: a plain object of the row's kind
 };
 
+// A row of `kind` named `name` in `container`, at x, y with size w × h; the rest as default.
+inline LayoutRow placedRow(Kind kind, std::string name, std::string container, int32_t x, int32_t y,
+                           int32_t w, int32_t h) {
+    LayoutRow row;
+    row.kind = kind;
+    row.name = std::move(name);
+    row.container = std::move(container);
+    row.x = x;
+    row.y = y;
+    row.w = w;
+    row.h = h;
+    return row;
+}
+
 // The edit area of a field is not an object of its own: a row of this shape names the field
 // (container) and gives the area's place and look.
 struct EditAreaRow {

@@ -150,14 +150,7 @@ inline std::vector<host::ui::LayoutRow> sampleRows() {
     using host::ui::Kind;
     using host::ui::LayoutRow;
     auto row = [](Kind kind, std::string name, std::string container, int x, int y, int w, int h) {
-        LayoutRow r;
-        r.kind = kind;
-        r.name = std::move(name);
-        r.container = std::move(container);
-        r.x = x;
-        r.y = y;
-        r.w = w;
-        r.h = h;
+        LayoutRow r = host::ui::placedRow(kind, std::move(name), std::move(container), x, y, w, h);
         r.colour = Colour::of(host::ui::LightGray);
         return r;
     };
