@@ -2,11 +2,13 @@
 
 #include "host/data/Session.h"
 #include "host/dde/Channel.h"
+#include "host/system/ExternalLibrary.h"
 #include "host/system/Text.h"
 #include "host/ui/Object.h"
 #include "host/ui/Runtime.h"
 
 #include <map>
+#include <memory>
 
 namespace host::system {
 
@@ -15,6 +17,11 @@ namespace {
 Desktop& installed() {
     static Desktop desktop;
     return desktop;
+}
+
+std::unique_ptr<CursorLibrary>& cursorLibrary() {
+    static std::unique_ptr<CursorLibrary> library;
+    return library;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -40,7 +47,8 @@ std::vector<std::string> LiveServerTitles::titles() const {
 }
 
 void Desktop::install(Desktop desktop) {
-    installed() = desktop;
+    installed() = std::move(desktop);
+    cursorLibrary().reset();
 }
 
 const Desktop& Desktop::current() {
@@ -70,6 +78,21 @@ bool execute(const std::string& program) {
         starts()[programKey(program)] = Clock::now();
     }
     return started;
+}
+
+uint16_t Cursor(const host::ui::Object& context, uint16_t sWhichOne) {
+    auto& library = cursorLibrary();
+    if (!library) {
+        std::vector<std::string> places = Desktop::current().libraryPlaces;
+        if (places.empty()) {
+            places = libraryPlaces(host::data::Session::current().aliases().workDir());
+        }
+        // The library is looked for once, on this first call, so `context` is still alive when
+        // it reports.
+        library = std::make_unique<CursorLibrary>(
+            std::move(places), [&context](const std::string& text) { context.message(text); });
+    }
+    return library->cursor(sWhichOne);
 }
 
 bool startedWithin(const std::string& program, std::chrono::milliseconds window) {

@@ -5,6 +5,7 @@
 #include "host/system/ProgramStarter.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ private:
 struct Desktop {
     ProgramStarter* programs = nullptr;
     ServerTitles* serverTitles = nullptr;
+    // Where run-time libraries are looked for; empty: the search path, the working directory,
+    // then beside the host's executable.
+    std::vector<std::string> libraryPlaces = {};
 
     static void install(Desktop desktop);
     static const Desktop& current();
@@ -54,6 +58,10 @@ std::vector<std::string> enumWindowNames(const host::ui::Object& context);
 // Starts a program without waiting for its end. True once started; a program that cannot be
 // found or started raises Failure.
 bool execute(const std::string& program);
+
+// The pointer library's Cursor (3 DropOk, 4 MoveItem), loaded on first use. When it cannot be
+// found the status bar says so once and the pointer stays as it is; the result is then 0.
+uint16_t Cursor(const host::ui::Object& context, uint16_t sWhichOne);
 
 // Whether execute started a program of this name (letter case and ".EXE" aside) within the
 // last `window`.
