@@ -4,6 +4,8 @@
 #include "indicators/Blinker.h"
 #include "indicators/PercentGauge.h"
 
+#include <QDir>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 
@@ -504,6 +506,27 @@ TEST_F(ExportFixture, BlinkerAlternatesTheLampsAndStopsAtRestFromEitherPhase) {
         EXPECT_FALSE(blinker.hasTimer()) << stop;
         EXPECT_EQ(lit(), rightLit);
     }
+}
+
+// --- The look ----------------------------------------------------------------------------
+
+// Saves build/screenshots/export-form.png and its progress box, for a person to look at.
+TEST_F(ExportFixture, ScreenshotsOfTheMainPageAndTheProgressBox) {
+    openForm();
+    const char* build = std::getenv("DDEXPORT_BUILD_DIR");
+    const QString dir = QString::fromUtf8(build ? build : ".") + "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QTest::qWait(50);
+    ASSERT_TRUE(host->window().grab().save(dir + "/export-form.png", "PNG"));
+    EXPECT_EQ(form().currentPageNumber(), tool::MainPage);
+
+    auto& gauge = form().get<tool::PercentGauge>("boxPercentGauge");
+    gauge.ShowGauge();
+    object("txtPleaseWait").setValue("Sending data to WinWord");
+    form().get<tool::PctGauge>("boxPctGauge").ChangePercentGauge(40);
+    QTest::qWait(50);
+    ASSERT_TRUE(host->window().grab().save(dir + "/progress-box.png", "PNG"));
+    gauge.HideGauge();
 }
 
 } // namespace

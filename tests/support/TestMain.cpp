@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLocale>
-
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>

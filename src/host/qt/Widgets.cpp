@@ -225,6 +225,8 @@ void TextWidget::show(const host::ui::Text& text) {
         return;
     }
     html_ = html;
+    manyLines_ =
+        text.isRich() ? text.richText().size() > 1 : text.value().find('\n') != std::string::npos;
     label_->setFont(font);
     browser_->setFont(font);
     browser_->document()->setDefaultFont(font);
@@ -247,7 +249,9 @@ void TextWidget::choose() {
     measure.setDocumentMargin(0);
     measure.setHtml(html_);
     measure.setTextWidth(width());
-    const bool tall = measure.size().height() > height() + 0.5;
+    // Only text of several lines scrolls: a one-line caption that the host's fonts make a little
+    // larger than its object is clipped like a label, not given a scroll bar.
+    const bool tall = manyLines_ && measure.size().height() > height() + 0.5;
     label_->setVisible(!tall);
     browser_->setVisible(tall);
 }

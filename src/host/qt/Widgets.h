@@ -74,6 +74,7 @@ private:
     QLabel* label_;
     QTextBrowser* browser_;
     QString html_;
+    bool manyLines_ = false;
     Qt::Alignment alignment_ = Qt::AlignLeft;
 };
 
