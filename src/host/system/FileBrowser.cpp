@@ -1,7 +1,6 @@
 #include "host/system/FileBrowser.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace host::system {
@@ -53,36 +52,6 @@ BrowserChoice describeChoice(const std::string& file, const std::string& workDir
         choice.path = "";
     }
     return choice;
-}
-
-QtFileBrowser::QtFileBrowser(std::string workDir, std::map<std::string, std::string> aliases,
-                             QWidget* parent)
-    : workDir_(std::move(workDir)), aliases_(std::move(aliases)), parent_(parent) {}
-
-std::string QtFileBrowser::dialogFilter(const std::string& fileFilters) {
-    QString pattern;
-    for (QChar c : QString::fromStdString(fileFilters)) {
-        if (c.isLetter()) {
-            pattern += QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper());
-        } else {
-            pattern += c;
-        }
-    }
-    return QStringLiteral("Tables (%1)").arg(pattern).toStdString();
-}
-
-bool QtFileBrowser::fileBrowser(std::string& chosen, FileBrowserInfo& info) {
-    const QString file = QFileDialog::getOpenFileName(
-        parent_, QStringLiteral("Select a table"), QString::fromStdString(workDir_),
-        QString::fromStdString(dialogFilter(info.FileFilters)));
-    if (file.isEmpty()) {
-        return false;
-    }
-    const BrowserChoice choice = describeChoice(file.toStdString(), workDir_, aliases_);
-    chosen = choice.name;
-    info.alias = choice.alias;
-    info.path = choice.path;
-    return true;
 }
 
 bool ScriptedFileBrowser::fileBrowser(std::string& chosen, FileBrowserInfo& info) {

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-class QWidget;
-
 namespace host::system {
 
 enum FileBrowserTypes { fbAllTables = 1, fbParadox = 2, fbDBase = 4 };
@@ -35,22 +33,6 @@ public:
     virtual ~FileBrowser() = default;
     // True when a table was chosen: its name in `chosen`, its place in info.alias and info.path.
     virtual bool fileBrowser(std::string& chosen, FileBrowserInfo& info) = 0;
-};
-
-// The real one, on a Qt file dialog that starts in the working directory.
-class QtFileBrowser final : public FileBrowser {
-public:
-    QtFileBrowser(std::string workDir, std::map<std::string, std::string> aliases,
-                  QWidget* parent = nullptr);
-    bool fileBrowser(std::string& chosen, FileBrowserInfo& info) override;
-
-    // The dialog's filter for a host filter such as "*.DB*", matching any case.
-    static std::string dialogFilter(const std::string& fileFilters);
-
-private:
-    std::string workDir_;
-    std::map<std::string, std::string> aliases_;
-    QWidget* parent_;
 };
 
 // A test double with a canned answer: the file to choose, or nothing (the user cancels).

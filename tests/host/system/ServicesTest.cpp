@@ -4,13 +4,10 @@
 #include "host/system/FileBrowser.h"
 #include "host/system/ProgramStarter.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace host::system;
@@ -147,44 +144,6 @@ TEST(FileBrowserDouble, answersWithItsCannedChoiceOrCancels) {
     EXPECT_EQ(browser.calls(), 2);
     EXPECT_EQ(browser.lastRequest().FileFilters, "*.DB*");
     EXPECT_EQ(browser.lastRequest().AllowableTypes, fbAllTables);
-}
-
-TEST(QtFileBrowserTest, filterMatchesTablesInAnyCase) {
-    EXPECT_EQ(QtFileBrowser::dialogFilter("*.DB*"), "Tables (*.[dD][bB]*)");
-}
-
-TEST(QtFileBrowserTest, aChoiceInTheDialogComesBackAsNameAliasAndPath) {
-    QTemporaryDir work;
-    ASSERT_TRUE(QDir(work.path()).mkpath("sub"));
-    QFile table(work.path() + "/sub/customer.db");
-    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-    table.close();
-    QtFileBrowser browser(work.path().toStdString(), {});
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(work.path() + "/sub/customer.db");
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    FileBrowserInfo info;
-    std::string chosen;
-    ASSERT_TRUE(browser.fileBrowser(chosen, info));
-    EXPECT_EQ(chosen, "customer.db");
-    EXPECT_EQ(info.alias, "WORK");
-    EXPECT_EQ(info.path, "sub/");
-}
-
-TEST(QtFileBrowserTest, cancellingTheDialogChoosesNothing) {
-    QTemporaryDir work;
-    QtFileBrowser browser(work.path().toStdString(), {});
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->reject();
-    });
-    FileBrowserInfo info;
-    std::string chosen;
-    EXPECT_FALSE(browser.fileBrowser(chosen, info));
 }
 
 } // namespace
