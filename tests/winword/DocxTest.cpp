@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -157,6 +160,25 @@ TEST_F(DocxTest, AFailedSaveSaysWhy) {
                           folder.filePath("missing").toStdString(), "Document1");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("missing"), std::string::npos) << result.error;
+}
+
+// A second outside reader: LibreOffice opens the file and finds the table with its rows.
+TEST_F(DocxTest, LibreOfficeOpensTheTable) {
+    buildTable({"NAME\tCITY\r", "Zoë\tZürich\r", "Two\nlines\tBern\r"}, 2);
+    const QString docx = save();
+    QTemporaryDir out;
+    QProcess soffice;
+    soffice.start("soffice", {"-env:UserInstallation=" +
+                                  QUrl::fromLocalFile(out.filePath("profile")).toString(),
+                              "--headless", "--convert-to", "html", "--outdir", out.path(), docx});
+    ASSERT_TRUE(soffice.waitForFinished(120000)) << "LibreOffice did not finish";
+    QFile html(out.filePath(QFileInfo(docx).completeBaseName() + ".html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << soffice.readAllStandardError().toStdString();
+    const QString page = QString::fromUtf8(html.readAll());
+    EXPECT_EQ(page.count("<table"), 1);
+    EXPECT_EQ(page.count("<tr"), 3);
+    EXPECT_TRUE(page.contains("Zürich"));
+    EXPECT_TRUE(page.contains("Bern"));
 }
 
 } // namespace
