@@ -41,17 +41,22 @@ std::optional<std::vector<std::string>> offeredFields(const std::string& table) 
     return names;
 }
 
-// The asked-for names as the table spells them; the first one it lacks in `missing`.
+// The asked-for names as the table spells them; what is wrong with them in `problem`.
 std::vector<std::string> chooseFields(const std::vector<std::string>& asked,
                                       const std::vector<std::string>& offered,
-                                      std::string& missing) {
+                                      const std::string& table, std::string& problem) {
     std::vector<std::string> chosen;
     for (const std::string& name : asked) {
         auto it = std::find_if(offered.begin(), offered.end(), [&](const std::string& field) {
             return host::system::upper(field) == host::system::upper(name);
         });
         if (it == offered.end()) {
-            missing = name;
+            problem = "the table " + table + " offers no field " + name;
+            return {};
+        }
+        // The lists hold every field once.
+        if (std::find(chosen.begin(), chosen.end(), *it) != chosen.end()) {
+            problem = "--fields names the field " + *it + " twice";
             return {};
         }
         chosen.push_back(*it);
@@ -112,10 +117,10 @@ int runExportCommand(const CommandLine& line) {
     }
     std::vector<std::string> chosen = *offered;
     if (line.fields) {
-        std::string missing;
-        chosen = chooseFields(*line.fields, *offered, missing);
-        if (!missing.empty()) {
-            std::cerr << "ddexport: the table " << table << " offers no field " << missing << "\n";
+        std::string problem;
+        chosen = chooseFields(*line.fields, *offered, table, problem);
+        if (!problem.empty()) {
+            std::cerr << "ddexport: " << problem << "\n";
             return 2;
         }
     }

@@ -83,12 +83,15 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     progress("Building header...");
     BuildFieldList();
     const auto iFields = static_cast<int>(formAs<ExportForm>().ayFieldList.size());
-    insert(ddeChannel, aBuildHeader());
+    outcome_.headerRefused = !ddeChannel.execute(word::insert(aBuildHeader()));
 
     progress("Sending data to WinWord");
     auto& pctGauge = get<PctGauge>("boxPctGauge");
     for (bool more = tcC.first(); more; more = tcC.next()) {
-        insert(ddeChannel, aBuildRec(tcC));
+        ++outcome_.recordsSent;
+        if (!ddeChannel.execute(word::insert(aBuildRec(tcC)))) {
+            ++outcome_.recordsRefused;
+        }
         sleep();
         const double nPct = static_cast<double>(tcC.recno()) / liRecs * 100;
         pctGauge.ChangePercentGauge(nPct);
@@ -97,35 +100,33 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     tcC.close();
 
     progress("Creating table. This may take a minute...");
-    ddeChannel.execute(word::startOfDocumentSelecting());
+    outcome_.selectionMade = ddeChannel.execute(word::startOfDocumentSelecting());
     outcome_.tableMade = ddeChannel.execute(word::tableInsertTable(iFields, liRecs));
-    reportRefusals();
+    // Closed first, so that the word processor saves the document while the box is open.
     ddeChannel.close();
+    reportRefusals();
     progress("");
 }
 
-bool ExportButton::insert(host::system::Dde& ddeChannel, const std::string& line) {
-    ++outcome_.linesSent;
-    const bool accepted = ddeChannel.execute(word::insert(line));
-    if (!accepted) {
-        ++outcome_.linesRefused;
-    }
-    return accepted;
-}
-
-// A refused line would otherwise be missing from the document without a word.
+// A refused command would otherwise leave the document short without a word.
 void ExportButton::reportRefusals() {
+    if (!outcome_.anyRefused()) {
+        return;
+    }
     std::vector<std::string> problems;
-    if (outcome_.linesRefused > 0) {
-        problems.push_back("WinWord refused " + std::to_string(outcome_.linesRefused) + " of the " +
-                           std::to_string(outcome_.linesSent) +
-                           " lines sent (header and records); they are missing from the document.");
+    if (outcome_.headerRefused) {
+        problems.push_back("WinWord refused the header line.");
+    }
+    if (outcome_.recordsRefused > 0) {
+        problems.push_back("WinWord refused " + std::to_string(outcome_.recordsRefused) +
+                           " of the " + std::to_string(outcome_.recordsSent) +
+                           " record lines; they are missing from the document.");
+    }
+    if (!outcome_.selectionMade) {
+        problems.push_back("WinWord could not select the inserted text.");
     }
     if (!outcome_.tableMade) {
         problems.push_back("WinWord could not make the table; the text stays in the document.");
-    }
-    if (problems.empty()) {
-        return;
     }
     std::string text = problems.front();
     for (std::size_t i = 1; i < problems.size(); ++i) {

@@ -15,10 +15,15 @@ namespace tool {
 struct ExportOutcome {
     bool started = false;      // passed the empty-selection check
     bool documentMade = false; // the word processor accepted the new document
-    int linesSent = 0;         // header and record lines
-    int linesRefused = 0;
+    bool headerRefused = false;
+    int recordsSent = 0;
+    int recordsRefused = 0;
+    bool selectionMade = false; // the inserted text was selected
     bool tableMade = false;
-    bool complete() const { return documentMade && linesRefused == 0 && tableMade; }
+    bool anyRefused() const {
+        return headerRefused || recordsRefused > 0 || !selectionMade || !tableMade;
+    }
+    bool complete() const { return documentMade && !anyRefused(); }
 };
 
 class ExportButton : public host::ui::Button {
@@ -38,7 +43,6 @@ public:
 private:
     void runExport();
     void exportRecords(host::data::TCursor& tcC, host::system::Dde& ddeChannel, int32_t liRecs);
-    bool insert(host::system::Dde& ddeChannel, const std::string& line);
     void reportRefusals();
     void progress(const std::string& text);
 

@@ -14,6 +14,7 @@ using namespace host::ui;
 void PercentGauge::ShowGauge() {
     get<PctGauge>("boxPctGauge").InitGauge();
 
+    uiCallingObject = UIObject{}; // nothing of an earlier run: no focus means none to give back
     if (Object* focused = active()) {
         // An object without a name cannot be bound by name; bind the object itself then.
         if (!uiCallingObject.attach(*this, focused->name())) {

@@ -87,6 +87,10 @@ TEST_F(Program, AFieldTheTableDoesNotOfferIsNamedAndNothingIsSent) {
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.contains("offers no field " + field)) << run.err.toStdString();
     }
+    const ProgramRun twice =
+        runDdexport({"export", "PEOPLE", "--fields", "NAME,name", "--work", work()});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_TRUE(twice.err.contains("names the field NAME twice")) << twice.err.toStdString();
     EXPECT_TRUE(executedCommands(log()).empty());
 }
 

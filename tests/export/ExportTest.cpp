@@ -187,27 +187,52 @@ protected:
     const std::vector<std::string>& texts() { return progressText().history; }
 };
 
+// The progress texts of a whole run after the link's own, in the order they are written.
+const std::vector<std::string> runTexts{"Attempting to create new WinWord document...",
+                                        "Building header...",
+                                        "Building list of fields to export...",
+                                        "",
+                                        "Sending data to WinWord",
+                                        "Creating table. This may take a minute...",
+                                        ""};
+
+std::vector<std::string> joined(std::vector<std::string> first,
+                                const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 TEST_F(LinkTest, RunningWordIsUsedWithoutStartingIt) {
     ASSERT_TRUE(startWinword());
-    exportTable();
+    openForm();
+    progressText().history.clear();
+    setTable("T");
+    selectFields({"A"});
+    pushExport();
 
     EXPECT_TRUE(starter.commands().empty());
-    EXPECT_TRUE(contains(texts(), "Checking for Microsoft Word..."));
-    EXPECT_FALSE(contains(texts(), "Attempting to run Microsoft Word..."));
-    EXPECT_TRUE(contains(texts(), "Attempting to open channel to Microsoft Word..."));
-    EXPECT_TRUE(contains(texts(), "DDE link established!"));
+    EXPECT_EQ(texts(),
+              joined({"Checking for Microsoft Word...",
+                      "Attempting to open channel to Microsoft Word...", "DDE link established!"},
+                     runTexts));
     EXPECT_EQ(commands().size(), 6u);
 }
 
 TEST_F(LinkTest, WordThatIsNotRunningIsStartedFromBesideTheHost) {
     realPrograms = true;
     qputenv("WINWORD_SAVE_DIR", winword->saveFolder().toUtf8());
-    exportTable();
+    openForm();
+    progressText().history.clear();
+    setTable("T");
+    selectFields({"A"});
+    pushExport();
     qunsetenv("WINWORD_SAVE_DIR");
 
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_TRUE(contains(texts(), "Attempting to run Microsoft Word..."));
-    EXPECT_TRUE(contains(texts(), "DDE link established!"));
+    EXPECT_EQ(texts(),
+              joined({"Checking for Microsoft Word...", "Attempting to run Microsoft Word...",
+                      "Attempting to open channel to Microsoft Word...", "DDE link established!"},
+                     runTexts));
     ASSERT_TRUE(winword->waitForSavedFile("Document1.docx"));
     const auto table = readTableWithPandoc(winword->savedFile("Document1.docx"));
     EXPECT_EQ(table.rows.size(), 3u) << table.error;
@@ -282,9 +307,21 @@ TEST_F(LinkTest, RefusedLinesDoNotStopTheRunAndAreReportedOnce) {
     EXPECT_EQ(sent.back(), tableCommand(1, 2));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "DDE Problem");
-    EXPECT_NE(boxes.shown[0].text.find("refused 1 of the 3 lines"), std::string::npos)
-        << boxes.shown[0].text;
-    EXPECT_EQ(boxes.shown[0].text.find("table"), std::string::npos);
+    EXPECT_EQ(boxes.shown[0].text,
+              "WinWord refused 1 of the 2 record lines; they are missing from the document.");
+    EXPECT_FALSE(form().get<tool::ExportButton>("btnExport").lastOutcome().complete());
+}
+
+TEST_F(LinkTest, RefusedSelectionIsReportedAndTheRunIsIncomplete) {
+    FakeWordServer word(
+        [](const std::string& command) { return command == "[StartOfDocument 1]"; });
+    ASSERT_TRUE(word.listening());
+    exportTable();
+
+    EXPECT_EQ(word.commands().size(), 6u);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], (ShownMessage{MessageKind::Info, "DDE Problem",
+                                            "WinWord could not select the inserted text."}));
     EXPECT_FALSE(form().get<tool::ExportButton>("btnExport").lastOutcome().complete());
 }
 
@@ -343,6 +380,8 @@ struct PathCase {
     const char* table;
     bool runWord;
     bool matchingTitleOnly;
+    bool refuseNewDocument = false;
+    bool startFails = false;
 };
 
 class EveryPath : public LinkTest, public ::testing::WithParamInterface<PathCase> {};
@@ -356,6 +395,19 @@ TEST_P(EveryPath, RestoresWindowFocusPointerAndScreen) {
         titles = std::make_unique<host::system::FixedServerTitles>(
             std::vector<std::string>{"Microsoft Word - Document1"});
     }
+    std::unique_ptr<FakeWordServer> refusing;
+    if (c.refuseNewDocument) {
+        refusing = std::make_unique<FakeWordServer>(
+            [](const std::string& command) { return command == "[FileNewDefault]"; });
+    }
+    if (c.startFails) {
+        titles = std::make_unique<host::system::FixedServerTitles>(std::vector<std::string>{});
+        starter.failWith("no such program");
+    }
+    std::vector<int> pagesWhileBoxOpen;
+    boxes.whileOpen = [&](const ShownMessage&) {
+        pagesWhileBoxOpen.push_back(form().currentPageNumber());
+    };
     openForm();
     setTable(c.table);
     selectFields({"A"});
@@ -372,12 +424,18 @@ TEST_P(EveryPath, RestoresWindowFocusPointerAndScreen) {
     EXPECT_FALSE(object("boxBlinker").hasTimer());
     EXPECT_TRUE(object("bmpRightRed").visible());
     EXPECT_FALSE(object("bmpLeftRed").visible());
+    EXPECT_EQ(pagesWhileBoxOpen.size(), c.refuseNewDocument || c.startFails ? 1u : 0u);
+    for (int page : pagesWhileBoxOpen) {
+        EXPECT_EQ(page, tool::ProgressPage) << "the box stands over the progress box";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EveryPath,
                          ::testing::Values(PathCase{"FullRun", "T", true, false},
                                            PathCase{"MissingTable", "NOSUCH", false, false},
-                                           PathCase{"NoServer", "T", false, true}),
+                                           PathCase{"NoServer", "T", false, true},
+                                           PathCase{"NewDocumentRefused", "T", false, false, true},
+                                           PathCase{"StartFails", "T", false, false, false, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // --- Nothing to export ------------------------------------------------------------------
@@ -500,6 +558,12 @@ TEST_F(ExportFixture, BlinkerAlternatesTheLampsAndStopsAtRestFromEitherPhase) {
         EXPECT_FALSE(blinker.hasTimer());
         EXPECT_EQ(lit(), rightLit);
     }
+    blinker.Blink("start");
+    TimerEvent tick;
+    blinker.timer(tick);
+    blinker.timer(tick);
+    blinker.Blink("stop"); // from the right phase
+    EXPECT_EQ(lit(), rightLit);
     for (const char* stop : {"stop", "", "whatever"}) {
         blinker.Blink("start");
         blinker.Blink(stop);

@@ -48,7 +48,7 @@ TEST_F(Timers, NeverTickInsideAHandlerThatDoesNotYield) {
     onPush([&](Object&, Event&) {
         const int before = ticks;
         busyFor(400);
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(); // as any nested Qt loop inside a handler would
         ticksInside = ticks - before;
     });
     runtime->input().click(button());
