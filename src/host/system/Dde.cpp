@@ -10,8 +10,8 @@ namespace host::system {
 namespace {
 using namespace std::chrono_literals;
 // A server that this host started has this long to come up (winword listens within a few
-// tens of milliseconds; a loaded machine takes longer).
-constexpr auto startGrace = 5s;
+// tens of milliseconds; a loaded machine, or one running a sanitizer build, takes longer).
+constexpr auto startGrace = 10s;
 constexpr auto retryPause = 25ms;
 } // namespace
 
