@@ -9,6 +9,7 @@
 #include "host/ui/Runtime.h"
 #include "shell/ExportForm.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
@@ -79,7 +80,8 @@ bool saveActiveDocumentAs(const std::string& out, std::string& error) {
         error = "a file name with a double quote cannot be sent to winword: " + path;
         return false;
     }
-    host::dde::Channel channel;
+    // winword answers a save once the file is written, which takes seconds for a large table.
+    host::dde::Channel channel(std::chrono::minutes(10));
     if (!channel.open("WINWORD")) {
         error = "winword no longer answers, so " + path + " was not written";
         return false;
