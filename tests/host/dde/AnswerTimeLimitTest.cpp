@@ -35,7 +35,7 @@ public:
     SlowServer(const std::string& service, Pace pace) : pace_(pace) {
         std::string error;
         const auto path = socketPath(service, CreateMode::CreateIfMissing, &error);
-        if (path && listenUnixSocket(*path, listener_, &error) == ListenResult::Listening) {
+        if (path && listenUnixSocket(*path, listener_, lock_, &error) == ListenResult::Listening) {
             thread_ = std::thread([this] { serve(); });
         } else {
             ADD_FAILURE() << "cannot listen: " << error;
@@ -107,6 +107,7 @@ private:
 
     Pace pace_;
     UniqueFd listener_;
+    UniqueFd lock_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
