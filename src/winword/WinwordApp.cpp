@@ -121,6 +121,8 @@ int runWinword(int argc, char** argv) {
     }
 
     // The socket comes first: the host opens its channel right after starting us.
+    // Declared first, so that it is let go only after the socket is removed.
+    host::dde::UniqueFd serviceLock;
     SocketFile socketFile;
     host::dde::UniqueFd listener;
     {
@@ -129,7 +131,7 @@ int runWinword(int argc, char** argv) {
             std::fprintf(stderr, "winword: %s\n", error.c_str());
             return 1;
         }
-        switch (host::dde::listenUnixSocket(*path, listener, &error)) {
+        switch (host::dde::listenUnixSocket(*path, listener, serviceLock, &error)) {
         case host::dde::ListenResult::Listening:
             socketFile.path = *path;
             socketFile.remember();

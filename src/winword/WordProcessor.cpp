@@ -1,5 +1,7 @@
 #include "winword/WordProcessor.h"
 
+#include <utility>
+
 namespace winword {
 namespace {
 
@@ -51,7 +53,9 @@ WordProcessor::Result WordProcessor::run(ConversationId conversation, const Stat
                     ++number;
                 }
                 lastNumber_ = number;
-                documents_.push_back(Entry{std::make_unique<Document>(number), conversation});
+                documents_.push_back(
+                    Entry{number, std::make_unique<Document>(number), conversation});
+                releaseFinishedDocuments();
                 return {true, {}};
             },
             [&](const Insert& insert) -> Result {
@@ -102,15 +106,39 @@ WordProcessor::Entry* WordProcessor::active() {
 }
 
 WordProcessor::Entry* WordProcessor::find(int number) {
-    for (Entry& entry : documents_) {
-        if (entry.document->number() == number) {
+    return const_cast<Entry*>(std::as_const(*this).find(number));
+}
+
+const WordProcessor::Entry* WordProcessor::find(int number) const {
+    for (const Entry& entry : documents_) {
+        if (entry.number == number) {
             return &entry;
         }
     }
     return nullptr;
 }
 
+bool WordProcessor::holdsContent(int number) const {
+    const Entry* entry = find(number);
+    return entry != nullptr && entry->document != nullptr;
+}
+
+void WordProcessor::releaseFinishedDocuments() {
+    // A long-running winword serves export after export: what is saved and can no longer
+    // change must not stay in memory. A save still running holds its own snapshot.
+    for (std::size_t index = 0; index + 1 < documents_.size(); ++index) {
+        Entry& entry = documents_[index];
+        if (entry.document != nullptr && entry.everSaved &&
+            entry.savedRevision == entry.document->revision()) {
+            entry.document.reset();
+        }
+    }
+}
+
 bool WordProcessor::needsSave(const Entry& entry) const {
+    if (entry.document == nullptr) {
+        return false; // Released: saved in its final state.
+    }
     const std::uint64_t revision = entry.document->revision();
     // A new document is saved even while empty; after that only changes count.
     const bool changed = !entry.everSaved || entry.savedRevision != revision;
@@ -151,6 +179,7 @@ void WordProcessor::markSaved(int number, std::uint64_t revision, const std::str
         entry->queuedRevision = 0;
     }
     savedFiles_.push_back(path);
+    releaseFinishedDocuments();
 }
 
 void WordProcessor::markSaveFailed(int number) {

@@ -43,6 +43,9 @@ public:
     std::string windowTitle() const;
     const Document* activeDocument() const;
     std::size_t documentCount() const { return documents_.size(); }
+    // False once document `number` is saved and no longer active: no command can change it
+    // any more, so its content is let go and only its name is kept.
+    bool holdsContent(int number) const;
 
     // What must be saved when `conversation` ends: its documents with unsaved changes.
     std::vector<SaveRequest> conversationEnded(ConversationId conversation);
@@ -57,6 +60,8 @@ public:
 
 private:
     struct Entry {
+        int number = 0;
+        // Null once released: saved and no longer active.
         std::unique_ptr<Document> document;
         ConversationId creator = 0;
         std::uint64_t savedRevision = 0;
@@ -67,6 +72,8 @@ private:
     Result run(ConversationId conversation, const Statement& statement);
     Entry* active();
     Entry* find(int number);
+    const Entry* find(int number) const;
+    void releaseFinishedDocuments();
     SaveRequest requestFor(Entry& entry);
     bool needsSave(const Entry& entry) const;
     std::string resolve(const std::string& name) const;

@@ -16,7 +16,7 @@ FakeWordServer::FakeWordServer(std::function<bool(const std::string&)> refuse)
     : refuse_(std::move(refuse)) {
     const auto path = socketPath("WINWORD", CreateMode::CreateIfMissing);
     UniqueFd listener;
-    if (path && listenUnixSocket(*path, listener) == ListenResult::Listening) {
+    if (path && listenUnixSocket(*path, listener, lock_) == ListenResult::Listening) {
         listener_ = listener.release();
         listening_ = true;
         thread_ = std::thread([this] { serve(); });

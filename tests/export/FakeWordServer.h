@@ -3,6 +3,8 @@
 // A stand-in for the word processor at the far end of the DDE socket, for the answers a real
 // one gives only in trouble: it refuses the commands it is told to refuse.
 
+#include "host/dde/UnixSocket.h"
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -25,6 +27,7 @@ private:
 
     std::function<bool(const std::string&)> refuse_;
     int listener_ = -1;
+    host::dde::UniqueFd lock_; // Held while serving: no other server starts meanwhile.
     bool listening_ = false;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

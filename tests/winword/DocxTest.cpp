@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -18,6 +20,89 @@ namespace {
 using testing_support::readParagraphsWithPandoc;
 using testing_support::readTableWithPandoc;
 using Rows = std::vector<std::vector<std::string>>;
+
+// One entry of a zip archive as its headers describe it: the ids of the extra fields in its
+// central directory header and in its local header.
+struct ZipEntryHeaders {
+    std::string name;
+    std::vector<std::uint16_t> centralExtraIds;
+    std::vector<std::uint16_t> localExtraIds;
+};
+
+constexpr std::uint16_t kZip64ExtraFieldId = 0x0001;
+
+// Reads just enough of the zip structure: the end record, then each central directory header
+// and the local header it points at. Fails with a reason on anything out of bounds.
+class ZipHeaderReader {
+public:
+    explicit ZipHeaderReader(QByteArray bytes) : bytes_(std::move(bytes)) {}
+
+    std::vector<ZipEntryHeaders> entries(std::string* error) {
+        constexpr std::size_t kEndRecordSize = 22;
+        const qsizetype end = bytes_.lastIndexOf(QByteArray("PK\x05\x06", 4));
+        if (end < 0 || !has(static_cast<std::size_t>(end), kEndRecordSize)) {
+            *error = "no end of central directory record";
+            return {};
+        }
+        const auto endRecord = static_cast<std::size_t>(end);
+        const std::uint16_t count = u16(endRecord + 10);
+        std::size_t central = u32(endRecord + 16);
+        std::vector<ZipEntryHeaders> result;
+        for (std::uint16_t index = 0; index < count; ++index) {
+            constexpr std::size_t kCentralSize = 46, kLocalSize = 30;
+            if (!has(central, kCentralSize) || u32(central) != 0x02014b50) {
+                *error = "broken central directory header " + std::to_string(index);
+                return {};
+            }
+            const std::size_t nameSize = u16(central + 28), extraSize = u16(central + 30),
+                              commentSize = u16(central + 32);
+            const std::size_t local = u32(central + 42);
+            if (!has(central + kCentralSize, nameSize + extraSize + commentSize) ||
+                !has(local, kLocalSize) || u32(local) != 0x04034b50 ||
+                !has(local + kLocalSize, std::size_t{u16(local + 26)} + u16(local + 28))) {
+                *error = "broken headers of entry " + std::to_string(index);
+                return {};
+            }
+            ZipEntryHeaders entry;
+            entry.name = bytes_
+                             .mid(static_cast<qsizetype>(central + kCentralSize),
+                                  static_cast<qsizetype>(nameSize))
+                             .toStdString();
+            entry.centralExtraIds = extraIds(central + kCentralSize + nameSize, extraSize);
+            entry.localExtraIds = extraIds(local + kLocalSize + u16(local + 26), u16(local + 28));
+            result.push_back(std::move(entry));
+            central += kCentralSize + nameSize + extraSize + commentSize;
+        }
+        return result;
+    }
+
+private:
+    bool has(std::size_t offset, std::size_t size) const {
+        return offset <= static_cast<std::size_t>(bytes_.size()) &&
+               size <= static_cast<std::size_t>(bytes_.size()) - offset;
+    }
+    std::uint8_t byte(std::size_t offset) const {
+        return static_cast<std::uint8_t>(bytes_[static_cast<qsizetype>(offset)]);
+    }
+    std::uint16_t u16(std::size_t offset) const {
+        return static_cast<std::uint16_t>(byte(offset) | byte(offset + 1) << 8);
+    }
+    std::uint32_t u32(std::size_t offset) const {
+        return u16(offset) | static_cast<std::uint32_t>(u16(offset + 2)) << 16;
+    }
+    // Extra fields are (id, size, data) records, little-endian.
+    std::vector<std::uint16_t> extraIds(std::size_t offset, std::size_t size) const {
+        std::vector<std::uint16_t> ids;
+        const std::size_t end = offset + size;
+        while (offset + 4 <= end) {
+            ids.push_back(u16(offset));
+            offset += 4 + u16(offset + 2);
+        }
+        return ids;
+    }
+
+    QByteArray bytes_;
+};
 
 class DocxTest : public ::testing::Test {
 protected:
@@ -133,6 +218,19 @@ TEST_F(DocxTest, PackageHasNoZip64RecordsAndNoTemporaryFilesAreLeft) {
     const QByteArray bytes = file.readAll();
     EXPECT_FALSE(bytes.contains(QByteArray("PK\x06\x06", 4))); // zip64 end record
     EXPECT_FALSE(bytes.contains(QByteArray("PK\x06\x07", 4))); // zip64 locator
+    std::string error;
+    const auto entries = ZipHeaderReader(bytes).entries(&error);
+    ASSERT_EQ(entries.size(), 3u) << error;
+    for (const ZipEntryHeaders& headers : entries) {
+        EXPECT_EQ(std::count(headers.centralExtraIds.begin(), headers.centralExtraIds.end(),
+                             kZip64ExtraFieldId),
+                  0)
+            << headers.name << ": zip64 field in its central directory header";
+        EXPECT_EQ(std::count(headers.localExtraIds.begin(), headers.localExtraIds.end(),
+                             kZip64ExtraFieldId),
+                  0)
+            << headers.name << ": zip64 field in its local header";
+    }
     EXPECT_FALSE(entry(docx, "[Content_Types].xml").isEmpty());
     EXPECT_FALSE(entry(docx, "_rels/.rels").isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),

@@ -157,5 +157,59 @@ TEST_F(WordProcessorTest, ChangesAfterASaveMakeTheDocumentUnsavedAgain) {
     EXPECT_EQ(processor.unsavedDocuments().size(), 1u);
 }
 
+// What the host sends for an export of one small table.
+void exportTable(WordProcessor& processor, ConversationId conversation) {
+    for (const char* command :
+         {"[FileNewDefault]", "[Insert \"Name\tCity\r\"]", "[Insert \"Smith\tRome\r\"]",
+          "[StartOfDocument 1]", "[TableInsertTable .ConvertFrom = 1, .NumColumns = 2]"}) {
+        ASSERT_TRUE(processor.execute(conversation, command).accepted) << command;
+    }
+}
+
+void saveAll(WordProcessor& processor, const std::vector<SaveRequest>& requests) {
+    for (const SaveRequest& request : requests) {
+        processor.markSaved(request.number, request.revision, request.baseName + ".docx");
+    }
+}
+
+TEST_F(WordProcessorTest, RepeatedExportsKeepOnlyTheActiveDocumentsContent) {
+    for (ConversationId conversation = 1; conversation <= 4; ++conversation) {
+        exportTable(processor, conversation);
+        saveAll(processor, processor.conversationEnded(conversation));
+    }
+    for (int number = 1; number <= 3; ++number) {
+        EXPECT_FALSE(processor.holdsContent(number)) << "Document" << number;
+    }
+    EXPECT_TRUE(processor.holdsContent(4));
+    EXPECT_EQ(processor.windowTitle(), "Microsoft Word - Document4");
+    EXPECT_EQ(content().tables.size(), 1u);
+    EXPECT_TRUE(processor.unsavedDocuments().empty());
+}
+
+TEST_F(WordProcessorTest, ADocumentIsLetGoOnlyOnceItsSaveHasFinished) {
+    exportTable(processor, 1);
+    const auto requests = processor.conversationEnded(1); // The save runs on.
+    exportTable(processor, 2);
+    EXPECT_TRUE(processor.holdsContent(1));
+    saveAll(processor, requests);
+    EXPECT_FALSE(processor.holdsContent(1));
+    EXPECT_TRUE(processor.holdsContent(2));
+}
+
+TEST_F(WordProcessorTest, ADocumentChangedAfterItsSaveIsKeptAndSavedAgainAtExit) {
+    processor.execute(1, "[FileNewDefault]");
+    saveAll(processor, processor.conversationEnded(1));
+    processor.execute(2, "[Insert \"more\"]");
+    processor.execute(3, "[FileNewDefault]");
+    EXPECT_TRUE(processor.holdsContent(1));
+    const auto atExit = processor.unsavedDocuments();
+    ASSERT_EQ(atExit.size(), 2u);
+    EXPECT_EQ(atExit[0].baseName, "Document1");
+    EXPECT_EQ(atExit[0].content->text, "more");
+    saveAll(processor, atExit);
+    EXPECT_FALSE(processor.holdsContent(1));
+    EXPECT_TRUE(processor.holdsContent(2));
+}
+
 } // namespace
 } // namespace winword

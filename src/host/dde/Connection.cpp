@@ -11,12 +11,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Waits for `events` on `fd` for at most `timeout`; false on time-out or error.
-bool waitFor(int fd, short events, Connection::Timeout timeout) {
-    const auto deadline = Clock::now() + timeout;
+// Waits for `events` on `fd` until `deadline`; false on time-out or error.
+bool waitFor(int fd, short events, Connection::Deadline deadline) {
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd entry{fd, events, 0};
         const int ready = ::poll(&entry, 1, static_cast<int>(std::max<long long>(0, left.count())));
         if (ready > 0) {
@@ -65,17 +63,19 @@ std::optional<Frame> Connection::request(FrameType type, std::string_view payloa
         error_ = "command longer than the 64 MiB limit";
         return Frame{FrameType::Refused, {}};
     }
-    if (!sendAll(encodeFrame(type, payload), timeout)) {
+    // One limit for the whole answer: a peer that trickles bytes must not stretch it.
+    const Deadline deadline = Clock::now() + timeout;
+    if (!sendAll(encodeFrame(type, payload), deadline)) {
         return std::nullopt;
     }
-    return receive(timeout);
+    return receive(deadline);
 }
 
 void Connection::disconnect() {
     fd_.reset();
 }
 
-bool Connection::sendAll(std::string_view bytes, Timeout timeout) {
+bool Connection::sendAll(std::string_view bytes, Deadline deadline) {
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent > 0) {
@@ -86,7 +86,7 @@ bool Connection::sendAll(std::string_view bytes, Timeout timeout) {
             continue;
         }
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(fd_.get(), POLLOUT, timeout)) {
+            if (!waitFor(fd_.get(), POLLOUT, deadline)) {
                 fail("the server took no data within the time limit");
                 return false;
             }
@@ -98,7 +98,7 @@ bool Connection::sendAll(std::string_view bytes, Timeout timeout) {
     return true;
 }
 
-std::optional<Frame> Connection::receive(Timeout timeout) {
+std::optional<Frame> Connection::receive(Deadline deadline) {
     char buffer[65536];
     for (;;) {
         if (auto frame = decoder_.next()) {
@@ -108,7 +108,7 @@ std::optional<Frame> Connection::receive(Timeout timeout) {
             fail("broken answer: " + decoder_.error());
             return std::nullopt;
         }
-        if (!waitFor(fd_.get(), POLLIN, timeout)) {
+        if (!waitFor(fd_.get(), POLLIN, deadline)) {
             fail("no answer within the time limit");
             return std::nullopt;
         }

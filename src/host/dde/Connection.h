@@ -10,11 +10,13 @@
 
 namespace host::dde {
 
-// The client end of one socket connection: sends a frame and waits for the answer. Every wait
-// is bounded: a peer that makes no progress for `timeout` breaks the connection.
+// The client end of one socket connection: sends a frame and waits for the answer. A request
+// gets `timeout` in all, for sending its frame and receiving the whole answer: a peer that
+// has not finished by then breaks the connection, however steadily it sends or takes bytes.
 class Connection {
 public:
     using Timeout = std::chrono::milliseconds;
+    using Deadline = std::chrono::steady_clock::time_point;
 
     bool connect(const std::string& path, Timeout timeout);
     // Sends one frame and returns the server's answer; nothing when the connection broke.
@@ -25,8 +27,8 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    bool sendAll(std::string_view bytes, Timeout timeout);
-    std::optional<Frame> receive(Timeout timeout);
+    bool sendAll(std::string_view bytes, Deadline deadline);
+    std::optional<Frame> receive(Deadline deadline);
     void fail(std::string reason);
 
     UniqueFd fd_;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -28,7 +29,37 @@ bool fillAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
+enum class LockResult { Taken, Held, Failed };
+
+LockResult takeLock(const std::string& path, UniqueFd& lock, std::string* error) {
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    if (!fd.valid()) {
+        setError(error, path);
+        return LockResult::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        errno = EPERM;
+        setError(error, path + " is not a lock file of this user");
+        return LockResult::Failed;
+    }
+    ::fchmod(fd.get(), 0600);
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            return LockResult::Held;
+        }
+        setError(error, path);
+        return LockResult::Failed;
+    }
+    lock = std::move(fd);
+    return LockResult::Taken;
+}
+
 } // namespace
+
+std::string lockFilePath(const std::string& socketPath) {
+    return socketPath + ".lock";
+}
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
     if (this != &other) {
@@ -78,10 +109,22 @@ bool peerIsSameUser(int fd) {
     return credentials.uid == ::geteuid();
 }
 
-ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, std::string* error) {
+ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, UniqueFd& lock,
+                              std::string* error) {
     sockaddr_un address{};
     if (!fillAddress(path, address)) {
         setError(error, path);
+        return ListenResult::Failed;
+    }
+    // Without the lock two servers starting together could each find the socket stale, and
+    // the second would unlink the first one's live socket.
+    UniqueFd heldLock;
+    switch (takeLock(lockFilePath(path), heldLock, error)) {
+    case LockResult::Taken:
+        break;
+    case LockResult::Held:
+        return ListenResult::AlreadyServed;
+    case LockResult::Failed:
         return ListenResult::Failed;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -99,6 +142,7 @@ ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, std::
             // The directory already keeps others out; the socket says so too.
             ::chmod(path.c_str(), 0600);
             listener = std::move(fd);
+            lock = std::move(heldLock);
             return ListenResult::Listening;
         }
         if (errno != EADDRINUSE || attempt > 0) {

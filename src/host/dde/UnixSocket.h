@@ -32,9 +32,15 @@ bool peerIsSameUser(int fd);
 
 enum class ListenResult { Listening, AlreadyServed, Failed };
 
-// Listens at `path` (non-blocking). A socket file left by a dead server is replaced; one that
-// a live server answers on is left alone and reported as AlreadyServed.
-ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener,
+// The lock file beside the socket at `socketPath`: whoever holds its flock() serves.
+std::string lockFilePath(const std::string& socketPath);
+
+// Listens at `path` (non-blocking) as the only server of its service. It first takes the
+// lock file (mode 0600) and keeps it in `lock`: the caller holds it for as long as it serves
+// and removes its socket before letting go. While another server holds it, or a live server
+// answers on `path`, nothing is touched and the result is AlreadyServed. A socket file left
+// by a dead server is replaced.
+ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, UniqueFd& lock,
                               std::string* error = nullptr);
 
 } // namespace host::dde
