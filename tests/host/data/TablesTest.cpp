@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"autoInc", {"I", "AUTOINC"}, "7", "7"},
         ValueCase{"bcd", {"P", "BCD", 0, 2}, "123.45", "123.45"},
         ValueCase{"bcdNegative", {"P", "BCD", 0, 2}, "-7.5", "-7.50"},
+        ValueCase{"bcdNegativeWhole", {"P", "BCD", 0, 2}, "-12", "-12.00"},
+        ValueCase{"bcdSevenDigits", {"P", "BCD", 0, 2}, "12345.67", "12345.67"},
+        ValueCase{"bcdSmallFraction", {"P", "BCD", 0, 4}, "-0.0042", "-0.0042"},
+        ValueCase{"bcdWidest",
+                  {"P", "BCD", 0, 2},
+                  std::string(30, '9') + ".99",
+                  std::string(30, '9') + ".99"},
         ValueCase{"bytes", {"Y", "BYTES", 4}, std::string("AB\x00\x01", 4), "41420001"},
         ValueCase{"bytesBlank", {"Y", "BYTES", 4}, std::nullopt, ""}),
     [](const auto& param) { return std::string(param.param.label); });
