@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <set>
 #include <thread>
 
 using fixtures::Cell;
@@ -16,6 +17,7 @@ using fixtures::Column;
 using fixtures::Row;
 using fixtures::TableDir;
 using host::data::TCursor;
+using host::data::samples::Damaged;
 
 namespace {
 
@@ -137,11 +139,12 @@ TEST_P(MutatedCopies, areEachReadOrRefusedWithoutCrashOrHang) {
     constexpr int copies = 2000;
     for (int seed = 1; seed <= copies; ++seed) {
         host::data::samples::Mutator mutator(static_cast<uint64_t>(seed));
-        // Most copies damage the table, some only its memo file, some both.
-        const int target = seed % 4;
+        const auto damaged =
+            host::data::samples::fuzzChoice(static_cast<uint64_t>(seed), 1).damaged;
         work.write(std::string("COPY.") + format.table,
-                   target == 3 ? table : mutator.mutate(table));
-        work.write(std::string("COPY.") + format.memo, target >= 2 ? mutator.mutate(memo) : memo);
+                   damaged == Damaged::Memo ? table : mutator.mutate(table));
+        work.write(std::string("COPY.") + format.memo,
+                   damaged == Damaged::Table ? memo : mutator.mutate(memo));
         watchdog.start(std::string(format.name) + " seed " + std::to_string(seed));
         (scanAll(work, "COPY") >= 0 ? read : refused)++;
     }
@@ -149,6 +152,18 @@ TEST_P(MutatedCopies, areEachReadOrRefusedWithoutCrashOrHang) {
     EXPECT_EQ(read + refused, copies);
     EXPECT_GT(refused, 0); // the checks do refuse damage
     EXPECT_GT(read, 0);    // and still read what survived (damage in values or memos)
+}
+
+TEST(FuzzChoice, everyFormatMeetsEveryKindOfDamage) {
+    for (const int formats : {1, 2, 3}) {
+        std::set<std::pair<int, Damaged>> seen;
+        for (uint64_t seed = 1; seed <= 4u * static_cast<uint64_t>(formats); ++seed) {
+            const auto choice = host::data::samples::fuzzChoice(seed, formats);
+            ASSERT_LT(choice.format, formats);
+            seen.insert({choice.format, choice.damaged});
+        }
+        EXPECT_EQ(seen.size(), 3u * static_cast<size_t>(formats)) << formats << " formats";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MutatedCopies,
