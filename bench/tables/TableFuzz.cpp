@@ -84,12 +84,15 @@ int main(int argc, char** argv) {
     double slowest = 0;
     long slowestSeed = 0;
     for (long seed = firstSeed; seed < firstSeed + iterations; ++seed) {
-        const auto& format = formats[seed % 2];
+        const auto choice = samples::fuzzChoice(static_cast<uint64_t>(seed), 2);
+        const auto& format = formats[choice.format];
         samples::Mutator mutator(static_cast<uint64_t>(seed));
         const std::string table = slurp(d + "/ORIG." + format.table);
         const std::string memo = slurp(d + "/ORIG." + format.memo);
-        spill(d + "/COPY." + format.table, seed % 4 == 3 ? table : mutator.mutate(table));
-        spill(d + "/COPY." + format.memo, seed % 4 >= 2 ? mutator.mutate(memo) : memo);
+        spill(d + "/COPY." + format.table,
+              choice.damaged == samples::Damaged::Memo ? table : mutator.mutate(table));
+        spill(d + "/COPY." + format.memo,
+              choice.damaged == samples::Damaged::Table ? memo : mutator.mutate(memo));
         const auto start = std::chrono::steady_clock::now();
         (scan(d) ? read : refused)++;
         const double seconds =

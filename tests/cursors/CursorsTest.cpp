@@ -2,12 +2,15 @@
 #include "host/system/ExternalLibrary.h"
 
 #include <QCursor>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using host::system::CursorLibrary;
+using host::system::ExternalLibrary;
 
 namespace {
 
@@ -60,6 +63,43 @@ TEST_F(CursorShapes, missingLibraryIsReportedOnceAndCallsDoNothing) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], CursorLibrary::missingMessage);
+}
+
+// The working directory holds tables handed over by others: a library there is loaded only
+// when nobody else can have put it there or changed it; else the next place is tried.
+TEST(LibraryPlaces, theWorkingDirectoryServesOnlyLibrariesNobodyElseCanChange) {
+    const QFileDevice::Permissions ownerOnly =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct {
+        const char* label;
+        QFileDevice::Permissions fileExtra;
+        QFileDevice::Permissions dirExtra;
+        bool guarded; // the folder is named as the working directory
+        bool takenFromWork;
+    } cases[] = {
+        {"own file in own folder", {}, {}, true, true},
+        {"group may write the file", QFile::WriteGroup, {}, true, false},
+        {"others may write the folder", {}, QFile::WriteOther | QFile::ExeOther, true, false},
+        {"another place is not guarded", QFile::WriteGroup, {}, false, true},
+    };
+    const std::string built = std::string(DDEXPORT_CURSORS_DIR) + "/" + CursorLibrary::fileName;
+    for (const auto& c : cases) {
+        QTemporaryDir work;
+        const QString copy = work.path() + "/" + CursorLibrary::fileName;
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(built), copy)) << c.label;
+        ASSERT_TRUE(QFile::setPermissions(copy, ownerOnly | c.fileExtra)) << c.label;
+        ASSERT_TRUE(QFile::setPermissions(work.path(), ownerOnly | c.dirExtra)) << c.label;
+        const std::string workDir = work.path().toStdString();
+        ExternalLibrary library(CursorLibrary::fileName, {workDir, DDEXPORT_CURSORS_DIR}, nullptr,
+                                c.guarded ? workDir : std::string());
+        EXPECT_TRUE(library.isLoaded()) << c.label;
+        EXPECT_EQ(library.loadedFrom(),
+                  c.takenFromWork
+                      ? copy.toStdString()
+                      : QFileInfo(QString::fromStdString(built)).absoluteFilePath().toStdString())
+            << c.label;
+        ASSERT_TRUE(QFile::setPermissions(work.path(), ownerOnly));
+    }
 }
 
 TEST(LibraryPlaces, searchPathThenWorkingDirectoryThenBesideTheProgram) {

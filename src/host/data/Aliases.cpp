@@ -5,6 +5,7 @@
 #include <QString>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace host::data {
@@ -38,9 +39,22 @@ bool goodName(const std::string& name) {
     return true;
 }
 
+// One spelling for every directory: table names climb from it with "..", one directory a
+// step, and "/srv/sales/" would otherwise climb to "/srv/sales".
+std::string plainDir(const std::string& dir) {
+    if (dir.empty()) {
+        return dir;
+    }
+    std::string plain = std::filesystem::path(dir).lexically_normal().string();
+    while (plain.size() > 1 && plain.back() == '/') {
+        plain.pop_back();
+    }
+    return plain;
+}
+
 } // namespace
 
-Aliases::Aliases(std::string workDir) : workDir_(std::move(workDir)) {}
+Aliases::Aliases(std::string workDir) : workDir_(plainDir(workDir)) {}
 
 std::optional<std::string> Aliases::dir(const std::string& alias) const {
     if (sameNameIgnoringCase(alias, workAlias)) {
@@ -58,7 +72,7 @@ bool Aliases::set(const std::string& alias, const std::string& dir) {
         dir[0] != '/') {
         return false;
     }
-    others_[upper(alias)] = dir;
+    others_[upper(alias)] = plainDir(dir);
     return true;
 }
 

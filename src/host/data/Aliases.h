@@ -10,6 +10,7 @@ namespace host::data {
 
 // The named directories that table names can start from (":ALIAS:path/NAME"). "WORK" is always
 // the working directory; the others come from a plain config file (see docs/table-names.md).
+// Every directory is kept in its plain form: no trailing "/", no "." or ".." parts.
 class Aliases {
 public:
     // Called once for every config line that is skipped, with a text that names the line.

@@ -6,6 +6,9 @@
 
 namespace host::data {
 
+// The largest memo or blob that any table reader reads; a pointer asking for more is damage.
+constexpr uint64_t maxMemoSize = uint64_t{64} << 20;
+
 // A read-only file whose size is taken once at opening; every read names its offset and length
 // and fails, rather than reads short, when it would leave the file. Damaged tables are read
 // through this so that no pointer in them can send a reader past the end.

@@ -42,11 +42,23 @@ std::string currency(double value) {
     }
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    std::string out = buffer;
-    if (out == "-0.00") {
-        out = "0.00";
+    return decimal(buffer);
+}
+
+std::string decimal(std::string digits) {
+    for (char& c : digits) {
+        if (c == ',') {
+            c = '.'; // C's formatting follows the locale's decimal point
+        }
     }
-    return out;
+    if (!digits.empty() && digits.back() == '.') {
+        digits.pop_back();
+    }
+    if (!digits.empty() && digits[0] == '-' &&
+        digits.find_first_not_of("0.", 1) == std::string::npos) {
+        digits.erase(0, 1);
+    }
+    return digits;
 }
 
 std::string integer(int64_t value) {

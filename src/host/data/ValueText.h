@@ -12,6 +12,9 @@ std::string timeOfDay(int64_t milliseconds);                          // "HH:MM:
 std::string timestamp(int year, int month, int day, int64_t msInDay); // date + " " + time
 std::string number(double value);   // plain decimal, shortest form that reads back the same
 std::string currency(double value); // plain decimal with two places
+// A decimal written out digit by digit ("-12.50", "12."): '.' as the point, no point at the
+// end, and zero never signed.
+std::string decimal(std::string digits);
 std::string integer(int64_t value);
 std::string logical(bool value);              // "True" / "False"
 std::string hex(std::string_view bytes);      // two upper-case hex digits a byte

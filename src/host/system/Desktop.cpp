@@ -84,13 +84,16 @@ uint16_t Cursor(const host::ui::Object& context, uint16_t sWhichOne) {
     auto& library = cursorLibrary();
     if (!library) {
         std::vector<std::string> places = Desktop::current().libraryPlaces;
+        std::string workDir;
         if (places.empty()) {
-            places = libraryPlaces(host::data::Session::current().aliases().workDir());
+            workDir = host::data::Session::current().aliases().workDir();
+            places = libraryPlaces(workDir);
         }
         // The library is looked for once, on this first call, so `context` is still alive when
         // it reports.
         library = std::make_unique<CursorLibrary>(
-            std::move(places), [&context](const std::string& text) { context.message(text); });
+            std::move(places), [&context](const std::string& text) { context.message(text); },
+            workDir);
     }
     return library->cursor(sWhichOne);
 }

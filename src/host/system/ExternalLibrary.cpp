@@ -1,5 +1,7 @@
 #include "host/system/ExternalLibrary.h"
 
+#include "host/system/OwnFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +27,9 @@ std::vector<std::string> libraryPlaces(const std::string& workDir) {
 }
 
 ExternalLibrary::ExternalLibrary(std::string fileName, std::vector<std::string> places,
-                                 Report onMissing)
-    : fileName_(std::move(fileName)), places_(std::move(places)), onMissing_(std::move(onMissing)) {
-}
+                                 Report onMissing, std::string ownFilesDir)
+    : fileName_(std::move(fileName)), places_(std::move(places)), onMissing_(std::move(onMissing)),
+      ownFilesDir_(std::move(ownFilesDir)) {}
 
 ExternalLibrary::~ExternalLibrary() = default; // the library stays mapped: its code may be in use
 
@@ -42,6 +44,12 @@ bool ExternalLibrary::load() {
         }
         const QFileInfo file(QDir(QString::fromStdString(dir)), QString::fromStdString(fileName_));
         if (!file.isFile()) {
+            continue;
+        }
+        const bool ownFilesOnly =
+            !ownFilesDir_.empty() && QDir::cleanPath(QString::fromStdString(dir)) ==
+                                         QDir::cleanPath(QString::fromStdString(ownFilesDir_));
+        if (ownFilesOnly && !isOwnFile(file.absoluteFilePath().toStdString())) {
             continue;
         }
         auto library = std::make_unique<QLibrary>(file.absoluteFilePath());
@@ -65,12 +73,16 @@ bool ExternalLibrary::isLoaded() {
     return load();
 }
 
-CursorLibrary::CursorLibrary(std::vector<std::string> places, ExternalLibrary::Report onMissing)
-    : library_(fileName, std::move(places), [report = std::move(onMissing)](const std::string&) {
-          if (report) {
-              report(missingMessage);
-          }
-      }) {}
+CursorLibrary::CursorLibrary(std::vector<std::string> places, ExternalLibrary::Report onMissing,
+                             std::string ownFilesDir)
+    : library_(
+          fileName, std::move(places),
+          [report = std::move(onMissing)](const std::string&) {
+              if (report) {
+                  report(missingMessage);
+              }
+          },
+          std::move(ownFilesDir)) {}
 
 uint16_t CursorLibrary::cursor(uint16_t shape) {
     if (!resolved_) {

@@ -11,16 +11,21 @@ class QLibrary;
 namespace host::system {
 
 // Where run-time libraries are looked for, in order: the directories of LD_LIBRARY_PATH and
-// PATH (the search path), the working directory, then beside the host's executable.
+// PATH (the search path), the working directory, then beside the host's executable. Pass the
+// same working directory to the library as its `ownFilesDir`.
 std::vector<std::string> libraryPlaces(const std::string& workDir);
 
 // A shared library loaded at run time by file name from a list of directories, on first use.
 // When it cannot be found or loaded, `onMissing` hears of it once and every symbol is null.
+// In `ownFilesDir` (the working directory, which may hold files from others) the library is
+// taken only when it and the directory belong to this user (or root) and neither is writable
+// by group or others; otherwise the next place is tried.
 class ExternalLibrary {
 public:
     using Report = std::function<void(const std::string&)>;
 
-    ExternalLibrary(std::string fileName, std::vector<std::string> places, Report onMissing);
+    ExternalLibrary(std::string fileName, std::vector<std::string> places, Report onMissing,
+                    std::string ownFilesDir = {});
     ~ExternalLibrary();
     ExternalLibrary(const ExternalLibrary&) = delete;
     ExternalLibrary& operator=(const ExternalLibrary&) = delete;
@@ -35,6 +40,7 @@ private:
     std::string fileName_;
     std::vector<std::string> places_;
     Report onMissing_;
+    std::string ownFilesDir_;
     std::unique_ptr<QLibrary> library_;
     std::string path_;
     bool tried_ = false;
@@ -51,7 +57,8 @@ public:
         "libcursors.so must be on your path or in the working dir; dragging uses the standard "
         "pointer.";
 
-    CursorLibrary(std::vector<std::string> places, ExternalLibrary::Report onMissing);
+    CursorLibrary(std::vector<std::string> places, ExternalLibrary::Report onMissing,
+                  std::string ownFilesDir = {});
     uint16_t cursor(uint16_t shape);
 
 private:

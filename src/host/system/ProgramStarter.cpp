@@ -1,6 +1,7 @@
 #include "host/system/ProgramStarter.h"
 
 #include "host/system/Failure.h"
+#include "host/system/OwnFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,9 @@ bool isProgram(const QFileInfo& file) {
     return file.isFile() && file.isExecutable();
 }
 
-std::optional<std::string> findIn(const std::string& dir, const QString& wanted) {
+// `ownFilesOnly`: a candidate that others could have put there or changed is passed over.
+std::optional<std::string> findIn(const std::string& dir, const QString& wanted,
+                                  bool ownFilesOnly) {
     if (dir.empty()) {
         return std::nullopt;
     }
@@ -31,7 +34,8 @@ std::optional<std::string> findIn(const std::string& dir, const QString& wanted)
                           [&](const QFileInfo& f) { return withoutExe(f.fileName()) == wanted; });
     for (const QFileInfo& entry : entries) {
         if (withoutExe(entry.fileName()).compare(wanted, Qt::CaseInsensitive) == 0 &&
-            isProgram(entry)) {
+            isProgram(entry) &&
+            (!ownFilesOnly || isOwnFile(entry.absoluteFilePath().toStdString()))) {
             return entry.absoluteFilePath().toStdString();
         }
     }
@@ -64,10 +68,15 @@ std::optional<std::string> findProgram(const std::string& name, const ProgramPla
                                : std::nullopt;
     }
     const QString bare = withoutExe(wanted);
-    std::vector<std::string> dirs = {places.exeDir, places.workDir};
-    dirs.insert(dirs.end(), places.searchPath.begin(), places.searchPath.end());
-    for (const std::string& dir : dirs) {
-        if (auto found = findIn(dir, bare)) {
+    if (auto found = findIn(places.exeDir, bare, false)) {
+        return found;
+    }
+    // The working directory is the tables' folder and may hold files from others.
+    if (auto found = findIn(places.workDir, bare, true)) {
+        return found;
+    }
+    for (const std::string& dir : places.searchPath) {
+        if (auto found = findIn(dir, bare, false)) {
             return found;
         }
     }

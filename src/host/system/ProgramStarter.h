@@ -7,7 +7,9 @@
 namespace host::system {
 
 // Where a program is looked for, in this order: beside the host's own executable, the working
-// directory, then every directory of the search path.
+// directory, then every directory of the search path. The working directory may hold files
+// from others: a program there is taken only when it and the directory belong to this user
+// (or root) and neither is writable by group or others; otherwise the search goes on.
 struct ProgramPlaces {
     std::string exeDir;
     std::string workDir;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <set>
 #include <thread>
 
 using fixtures::Cell;
@@ -16,6 +17,7 @@ using fixtures::Column;
 using fixtures::Row;
 using fixtures::TableDir;
 using host::data::TCursor;
+using host::data::samples::Damaged;
 
 namespace {
 
@@ -137,11 +139,12 @@ TEST_P(MutatedCopies, areEachReadOrRefusedWithoutCrashOrHang) {
     constexpr int copies = 2000;
     for (int seed = 1; seed <= copies; ++seed) {
         host::data::samples::Mutator mutator(static_cast<uint64_t>(seed));
-        // Most copies damage the table, some only its memo file, some both.
-        const int target = seed % 4;
+        const auto damaged =
+            host::data::samples::fuzzChoice(static_cast<uint64_t>(seed), 1).damaged;
         work.write(std::string("COPY.") + format.table,
-                   target == 3 ? table : mutator.mutate(table));
-        work.write(std::string("COPY.") + format.memo, target >= 2 ? mutator.mutate(memo) : memo);
+                   damaged == Damaged::Memo ? table : mutator.mutate(table));
+        work.write(std::string("COPY.") + format.memo,
+                   damaged == Damaged::Table ? memo : mutator.mutate(memo));
         watchdog.start(std::string(format.name) + " seed " + std::to_string(seed));
         (scanAll(work, "COPY") >= 0 ? read : refused)++;
     }
@@ -149,6 +152,18 @@ TEST_P(MutatedCopies, areEachReadOrRefusedWithoutCrashOrHang) {
     EXPECT_EQ(read + refused, copies);
     EXPECT_GT(refused, 0); // the checks do refuse damage
     EXPECT_GT(read, 0);    // and still read what survived (damage in values or memos)
+}
+
+TEST(FuzzChoice, everyFormatMeetsEveryKindOfDamage) {
+    for (const int formats : {1, 2, 3}) {
+        std::set<std::pair<int, Damaged>> seen;
+        for (uint64_t seed = 1; seed <= 4u * static_cast<uint64_t>(formats); ++seed) {
+            const auto choice = host::data::samples::fuzzChoice(seed, formats);
+            ASSERT_LT(choice.format, formats);
+            seen.insert({choice.format, choice.damaged});
+        }
+        EXPECT_EQ(seen.size(), 3u * static_cast<size_t>(formats)) << formats << " formats";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MutatedCopies,
@@ -179,6 +194,17 @@ std::string le16(int v) {
 }
 std::string le32(uint32_t v) {
     return le16(static_cast<int>(v & 0xFFFF)) + le16(static_cast<int>(v >> 16));
+}
+size_t readLe16(const std::string& bytes) {
+    return static_cast<unsigned char>(bytes[0]) |
+           (static_cast<size_t>(static_cast<unsigned char>(bytes[1])) << 8);
+}
+std::string repeatHex(const std::string& hex, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) {
+        out += hex;
+    }
+    return out;
 }
 
 // The table every Paradox case damages: 2 KB blocks, 3 blocks, header of 0x800 bytes; field 1
@@ -276,6 +302,38 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"mbSingleBlockSizeDisagrees", "T.MB", {{0x1000 + 3, le32(0x10)}}, 0, true},
         DamageCase{"mbCutShort", "T.MB", {}, 0x1100, true}),
     [](const auto& param) { return std::string(param.param.label); });
+
+// Every memo and blob is held to 64 MiB, even when the .MB file is large enough to hold more.
+TEST(ParadoxBlobLimit, aPointerAskingForMoreReadsAsBlank) {
+    TableDir dir;
+    dir.paradox("BIG.DB", {{"Blob", "BINARYBLOB", 10}}, {{std::string(3000, 'b')}});
+    const std::string table = dir.bytes("BIG.DB");
+    const size_t field = readLe16(table.substr(2, 2)) + 6; // the first record of the first block
+    {
+        TCursor cursor(dir.session());
+        ASSERT_TRUE(cursor.open("BIG"));
+        ASSERT_TRUE(cursor.first());
+        ASSERT_EQ(cursor.value(1), repeatHex("62", 3000)); // the layout assumed
+    }
+    constexpr uint32_t limit = 64u << 20;
+    constexpr uint32_t blockOffset = 0x4000;
+    const uint32_t size = limit + 1;
+    const uint32_t blocks = (9 + size + 4095) / 4096;
+    std::string mb = dir.bytes("BIG.MB");
+    ASSERT_LE(mb.size(), blockOffset);
+    mb.resize(blockOffset, '\0');
+    mb += std::string("\x02", 1) + le16(static_cast<int>(blocks)) + le32(size) + le16(1);
+    dir.write("BIG.MB", mb);
+    std::filesystem::resize_file(dir.file("BIG.MB"), blockOffset + uint64_t{blocks} * 4096);
+    std::string patched = table;
+    patched.replace(field, 8, le32(blockOffset | 0xFF) + le32(size));
+    dir.write("BIG.DB", patched);
+
+    TCursor cursor(dir.session());
+    ASSERT_TRUE(cursor.open("BIG"));
+    ASSERT_TRUE(cursor.first());
+    EXPECT_EQ(cursor.value(1).size(), 0u);
+}
 
 // The dBASE table every case damages: header 32 + 3 * 32 + 1 bytes, records of 1 + 20 + 6 + 10.
 void writeDbaseCaseTable(const TableDir& dir) {

@@ -49,6 +49,7 @@ protected:
     Session session() const {
         Aliases aliases(work_.path());
         aliases.set("Tables", other_.path());
+        aliases.set("Slashed", other_.path() + "/Sub/");
         return Session(aliases);
     }
 
@@ -86,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"aliasWithBackslashes", ":TABLES:SUB\\DEEPER\\ORDERS.DB",
                  "$OTHER/Sub/Deeper/Orders.Db"},
         NameCase{"aliasRoot", ":TABLES:ROOT", "$OTHER/ROOT.DB"},
+        NameCase{"aliasUp", ":TABLES:SUB/DEEPER/../../ROOT", "$OTHER/ROOT.DB"},
+        NameCase{"aliasEndingInSlash", ":SLASHED:DEEPER/ORDERS", "$OTHER/Sub/Deeper/Orders.Db"},
+        NameCase{"aliasEndingInSlashUp", ":SLASHED:../ROOT", "$OTHER/ROOT.DB"},
         NameCase{"absolute", "$OTHER/ROOT.DB", "$OTHER/ROOT.DB"},
         NameCase{"absoluteNoExtension", "$OTHER/SUB/DEEPER/ORDERS", "$OTHER/Sub/Deeper/Orders.Db"},
         NameCase{"missingTable", "NOSUCH", ""}, NameCase{"missingAlias", ":NOSUCH:CUSTOMER", ""},
@@ -150,6 +154,50 @@ TEST(AliasesConfig, readsGoodLinesAndReportsEachBadOne) {
     EXPECT_NE(problems[1].find("line 6"), std::string::npos) << problems[1];
     EXPECT_NE(problems[2].find("line 7"), std::string::npos) << problems[2];
     EXPECT_NE(problems[3].find("line 8"), std::string::npos) << problems[3];
+}
+
+struct DirCase {
+    const char* given;
+    const char* kept;
+};
+
+// Directories are kept in one plain form, so that ".." in a table name always climbs one
+// directory from them.
+TEST(AliasDirectories, areKeptWithoutTrailingSlashOrDots) {
+    const DirCase cases[] = {{"/srv/sales", "/srv/sales"},
+                             {"/srv/sales/", "/srv/sales"},
+                             {"/srv/sales//", "/srv/sales"},
+                             {"/srv//sales", "/srv/sales"},
+                             {"/srv/./sales/.", "/srv/sales"},
+                             {"/srv/old/../sales", "/srv/sales"},
+                             {"/", "/"},
+                             {"//", "/"}};
+    for (const DirCase& c : cases) {
+        Aliases aliases(c.given);
+        EXPECT_EQ(aliases.workDir(), c.kept) << c.given;
+        EXPECT_EQ(aliases.dir("WORK"), c.kept) << c.given;
+        ASSERT_TRUE(aliases.set("SALES", c.given)) << c.given;
+        EXPECT_EQ(aliases.dir("SALES"), c.kept) << c.given;
+    }
+}
+
+TEST(AliasDirectories, fromTheConfigFileAndTheWorkingDirectoryAreKeptPlain) {
+    TableDir dir;
+    dir.write("aliases", "SALES = /srv/sales/\nOLD = /srv/sales/../old/\n");
+    const Aliases aliases = Aliases::load("/work/dir/", dir.file("aliases"), nullptr);
+    EXPECT_EQ(aliases.workDir(), "/work/dir");
+    EXPECT_EQ(aliases.dir("SALES"), "/srv/sales");
+    EXPECT_EQ(aliases.dir("OLD"), "/srv/old");
+}
+
+TEST(AliasDirectories, aWorkingDirectoryEndingInSlashClimbsWithDotDot) {
+    TableDir dir;
+    ASSERT_TRUE(QDir(QString::fromStdString(dir.path())).mkpath("sub"));
+    dir.paradox("HERE.DB", {{"Name", "ALPHA", 10}}, {});
+    const Session session(Aliases(dir.path() + "/sub/"));
+    const auto found = session.locate("../HERE");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->string(), dir.file("HERE.DB"));
 }
 
 TEST(AliasesConfig, missingFileGivesOnlyWork) {

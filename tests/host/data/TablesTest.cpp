@@ -2,6 +2,7 @@
 #include "TableFixtures.h"
 #include "host/data/TCursor.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 using fixtures::Cell;
@@ -100,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"autoInc", {"I", "AUTOINC"}, "7", "7"},
         ValueCase{"bcd", {"P", "BCD", 0, 2}, "123.45", "123.45"},
         ValueCase{"bcdNegative", {"P", "BCD", 0, 2}, "-7.5", "-7.50"},
+        ValueCase{"bcdNegativeWhole", {"P", "BCD", 0, 2}, "-12", "-12.00"},
+        ValueCase{"bcdSevenDigits", {"P", "BCD", 0, 2}, "12345.67", "12345.67"},
+        ValueCase{"bcdNoDecimals", {"P", "BCD", 0, 0}, "12", "12"},
+        ValueCase{"bcdNoDecimalsNegative", {"P", "BCD", 0, 0}, "-12", "-12"},
+        ValueCase{"bcdNoDecimalsZero", {"P", "BCD", 0, 0}, "0", "0"},
+        ValueCase{"bcdNegativeZero", {"P", "BCD", 0, 2}, "-0", "0.00"},
+        ValueCase{"bcdNegativeZeroNoDecimals", {"P", "BCD", 0, 0}, "-0", "0"},
+        ValueCase{"bcdSmallFraction", {"P", "BCD", 0, 4}, "-0.0042", "-0.0042"},
+        ValueCase{"bcdWidest",
+                  {"P", "BCD", 0, 2},
+                  std::string(30, '9') + ".99",
+                  std::string(30, '9') + ".99"},
         ValueCase{"bytes", {"Y", "BYTES", 4}, std::string("AB\x00\x01", 4), "41420001"},
         ValueCase{"bytesBlank", {"Y", "BYTES", 4}, std::nullopt, ""}),
     [](const auto& param) { return std::string(param.param.label); });
@@ -294,6 +307,48 @@ TEST(DbaseTable, leavesDeletedRecordsOutOfCountAndScan) {
         seen.push_back(std::to_string(cursor.recno()) + ":" + cursor.value("name"));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1:one", "2:two", "3:three"}));
+}
+
+// Bytes this process has read from files so far (Linux keeps the count).
+long long bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+TEST(DbaseTable, opensWithoutReadingEveryRecordAndCountsOnDemand) {
+    TableDir dir;
+    std::vector<Row> rows;
+    std::vector<bool> deleted;
+    constexpr int count = 20000;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({Cell("name " + std::to_string(i))});
+        deleted.push_back(i % 7 == 0);
+    }
+    dir.dbase("LARGE.DBF", {{"NAME", "CHARACTER", 100}}, rows, 0x57, deleted);
+    const auto fileSize = static_cast<long long>(std::filesystem::file_size(dir.file("LARGE.DBF")));
+    const int live = count - (count + 6) / 7;
+
+    TCursor cursor(dir.session());
+    const long long before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(cursor.open("LARGE"));
+    EXPECT_LT(bytesReadSoFar() - before, fileSize / 4);
+    // Counting in the middle of a scan leaves the current record where it was.
+    ASSERT_TRUE(cursor.first());
+    ASSERT_TRUE(cursor.next());
+    EXPECT_EQ(cursor.value(1), "name 2");
+    EXPECT_EQ(cursor.nRecords(), live);
+    EXPECT_EQ(cursor.value(1), "name 2");
+    ASSERT_TRUE(cursor.next());
+    EXPECT_EQ(cursor.value(1), "name 3");
+    EXPECT_EQ(cursor.nRecords(), live);
 }
 
 TEST(DbaseTable, recodesADosCodePageTable) {

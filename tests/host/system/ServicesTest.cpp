@@ -30,15 +30,59 @@ protected:
         ASSERT_TRUE(QDir(root_.path()).mkpath("work"));
         ASSERT_TRUE(QDir(root_.path()).mkpath("path1"));
         ASSERT_TRUE(QDir(root_.path()).mkpath("path2"));
+        // The working directory is taken only as this user's own, guarded folder.
+        ASSERT_TRUE(QFile::setPermissions(root_.path() + "/work", ownerOnly));
         places_.exeDir = dir("exe");
         places_.workDir = dir("work");
         places_.searchPath = {dir("path1"), dir("path2")};
     }
     std::string dir(const char* name) const { return (root_.path() + "/" + name).toStdString(); }
 
+    static constexpr QFileDevice::Permissions ownerOnly =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
     QTemporaryDir root_;
     ProgramPlaces places_;
 };
+
+struct GuardCase {
+    const char* label;
+    QFileDevice::Permissions fileExtra; // beyond the owner's read, write and run
+    QFileDevice::Permissions dirExtra;
+    bool taken;
+};
+
+// The working directory holds tables handed over by others: a program there runs only when
+// nobody else can have put it there or changed it; else the search goes on along the path.
+TEST_F(ProgramStart, takesAProgramFromTheWorkingDirectoryOnlyWhenNobodyElseCanChangeIt) {
+    const GuardCase cases[] = {
+        {"own file in own folder", {}, {}, true},
+        {"others may read and run it",
+         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther,
+         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther, true},
+        {"group may write the file", QFile::WriteGroup, {}, false},
+        {"others may write the file", QFile::WriteOther, {}, false},
+        {"group may write the folder", {}, QFile::WriteGroup | QFile::ExeGroup, false},
+        {"others may write the folder", {}, QFile::WriteOther | QFile::ExeOther, false},
+    };
+    writeProgram(root_.path() + "/path1/tool");
+    const QString work = root_.path() + "/work";
+    for (const GuardCase& c : cases) {
+        writeProgram(work + "/tool");
+        ASSERT_TRUE(QFile::setPermissions(work + "/tool", ownerOnly | c.fileExtra)) << c.label;
+        ASSERT_TRUE(QFile::setPermissions(work, ownerOnly | c.dirExtra)) << c.label;
+        EXPECT_EQ(findProgram("TOOL", places_),
+                  c.taken ? dir("work") + "/tool" : dir("path1") + "/tool")
+            << c.label;
+        ASSERT_TRUE(QFile::setPermissions(work, ownerOnly));
+    }
+}
+
+TEST_F(ProgramStart, theGuardHoldsOnlyForTheWorkingDirectory) {
+    writeProgram(root_.path() + "/path1/tool");
+    ASSERT_TRUE(QFile::setPermissions(root_.path() + "/path1/tool", ownerOnly | QFile::WriteOther));
+    EXPECT_EQ(findProgram("TOOL", places_), dir("path1") + "/tool");
+}
 
 TEST_F(ProgramStart, findsWinwordForWinwordWithoutRegardToCaseOrExe) {
     writeProgram(root_.path() + "/path2/winword");

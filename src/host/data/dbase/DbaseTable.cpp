@@ -113,20 +113,13 @@ std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path) {
         DBFClose(dbf);
         return nullptr;
     }
-    int32_t live = 0;
-    for (int i = 0; i < layout->recordCount; ++i) {
-        if (!DBFIsRecordDeleted(dbf, i)) {
-            ++live;
-        }
-    }
     const auto memo = findSibling(path, ".dbt");
     return std::unique_ptr<DbaseTable>(
-        new DbaseTable(dbf, std::move(*layout), live, memo ? memo->string() : ""));
+        new DbaseTable(dbf, std::move(*layout), memo ? memo->string() : ""));
 }
 
-DbaseTable::DbaseTable(void* handle, DbaseLayout layout, int32_t liveRecords,
-                       const std::string& memoPath)
-    : handle_(handle), layout_(std::move(layout)), liveRecords_(liveRecords),
+DbaseTable::DbaseTable(void* handle, DbaseLayout layout, const std::string& memoPath)
+    : handle_(handle), layout_(std::move(layout)),
       decoder_(codePageOf(handleOf(handle), layout_.languageDriver)),
       memos_(memoPath.empty() ? MemoFile() : MemoFile(memoPath)) {
     for (const DbaseField& field : layout_.fields) {
@@ -136,6 +129,21 @@ DbaseTable::DbaseTable(void* handle, DbaseLayout layout, int32_t liveRecords,
 
 DbaseTable::~DbaseTable() {
     DBFClose(handleOf(handle_));
+}
+
+int32_t DbaseTable::recordCount() const {
+    if (!liveRecords_) {
+        // One record at a time through shapelib's buffer; the scan keeps its own copy of the
+        // current record, so counting in the middle of it changes nothing there.
+        int32_t live = 0;
+        for (int i = 0; i < layout_.recordCount; ++i) {
+            if (!DBFIsRecordDeleted(handleOf(handle_), i)) {
+                ++live;
+            }
+        }
+        liveRecords_ = live;
+    }
+    return *liveRecords_;
 }
 
 bool DbaseTable::rewind() {

@@ -7,29 +7,31 @@
 #include "host/data/dbase/MemoFile.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace host::data::dbase {
 
 // A dBASE table: the .DBF file through shapelib, once checked; memos from the .DBT file beside
-// it through our own reader. Records marked deleted are left out of the count and the scan.
+// it through our own reader. Records marked deleted are left out of the count and the scan; the
+// count takes a pass over the file, so it is made when first asked for, not at opening.
 class DbaseTable final : public TableReader {
 public:
     static std::unique_ptr<DbaseTable> open(const std::string& path);
     ~DbaseTable() override;
 
     const std::vector<FieldInfo>& fields() const override { return fields_; }
-    int32_t recordCount() const override { return liveRecords_; }
+    int32_t recordCount() const override;
     bool rewind() override;
     bool advance() override;
     std::string text(int index) const override;
 
 private:
-    DbaseTable(void* handle, DbaseLayout layout, int32_t liveRecords, const std::string& memoPath);
+    DbaseTable(void* handle, DbaseLayout layout, const std::string& memoPath);
 
     void* handle_; // DBFHandle
     DbaseLayout layout_;
-    int32_t liveRecords_;
+    mutable std::optional<int32_t> liveRecords_;
     CodePageDecoder decoder_;
     MemoFile memos_;
     std::vector<FieldInfo> fields_;

@@ -8,7 +8,6 @@ namespace host::data::dbase {
 namespace {
 
 constexpr uint64_t headerBlockSize = 512;
-constexpr uint64_t maxMemoSize = 64u << 20;
 constexpr uint64_t chunkSize = 4096;
 constexpr unsigned char endMark = 0x1A;
 constexpr unsigned char dbase4Mark[4] = {0xFF, 0xFF, 0x08, 0x00};

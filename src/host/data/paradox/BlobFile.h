@@ -10,8 +10,8 @@ namespace host::data::paradox {
 
 // Reads memo, formatted memo and blob data from a table's .MB file. The file is made of 4 KB
 // blocks: a block of one blob (type 2) or a block shared by up to 64 small ones (type 3). Every
-// pointer is checked against the file before it is followed; data that cannot be found reads
-// as nothing.
+// pointer is checked against the file and the memo size limit before it is followed; data that
+// cannot be found reads as nothing.
 class BlobFile {
 public:
     BlobFile() = default;

@@ -189,13 +189,9 @@ std::string ParadoxTable::text(int index) const {
             value == nullptr) {
             return "";
         }
-        std::string out(value);
+        // pxlib writes the locale's decimal point, always, and keeps the sign of zero.
+        std::string out = text::decimal(value);
         doc_->free(doc_, value);
-        for (char& c : out) {
-            if (c == ',') {
-                c = '.'; // pxlib writes the locale's decimal point
-            }
-        }
         return out;
     }
     case Bytes:

@@ -62,4 +62,22 @@ private:
     std::mt19937_64 random_;
 };
 
+// The files of a table that one fuzzed copy damages.
+enum class Damaged { Table, Both, Memo };
+
+struct FuzzChoice {
+    int format; // index among the formats of the run
+    Damaged damaged;
+};
+
+// What the copy of `seed` is, in a run over `formats` table formats: the format comes from the
+// low part of the seed and the damage from the rest, so that every format meets every kind of
+// damage. Most copies damage the table, some both files, some only the memo file.
+inline FuzzChoice fuzzChoice(uint64_t seed, int formats) {
+    static constexpr Damaged kinds[] = {Damaged::Table, Damaged::Table, Damaged::Both,
+                                        Damaged::Memo};
+    const auto count = static_cast<uint64_t>(std::max(formats, 1));
+    return {static_cast<int>(seed % count), kinds[seed / count % 4]};
+}
+
 } // namespace host::data::samples

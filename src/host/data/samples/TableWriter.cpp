@@ -3,6 +3,7 @@
 #include "host/data/CodePage.h"
 #include "host/data/paradox/Pxlib.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr long julianDayOfYearOne = 1721425;
 constexpr double msPerDay = 86400000.0;
+constexpr int bcdSize = 17;
+constexpr int bcdDigits = 32;
 
 void quietErrors(pxdoc_t*, int, const char*, void*) {}
 
@@ -46,15 +49,12 @@ struct ParadoxType {
 };
 
 constexpr ParadoxType paradoxTypes[] = {
-    {"ALPHA", pxfAlpha, 0},       {"DATE", pxfDate, 4},
-    {"SHORT", pxfShort, 2},       {"LONG", pxfLong, 4},
-    {"CURRENCY", pxfCurrency, 8}, {"NUMBER", pxfNumber, 8},
-    {"LOGICAL", pxfLogical, 1},   {"MEMO", pxfMemoBLOb, 0},
-    {"BINARYBLOB", pxfBLOb, 0},   {"FMTMEMO", pxfFmtMemoBLOb, 0},
-    {"OLEOBJ", pxfOLE, 0},        {"GRAPHIC", pxfGraphic, 0},
-    {"TIME", pxfTime, 4},         {"TIMESTAMP", pxfTimestamp, 8},
-    {"AUTOINC", pxfAutoInc, 4},   {"BCD", pxfBCD, 17},
-    {"BYTES", pxfBytes, 0},
+    {"ALPHA", pxfAlpha, 0},         {"DATE", pxfDate, 4},           {"SHORT", pxfShort, 2},
+    {"LONG", pxfLong, 4},           {"CURRENCY", pxfCurrency, 8},   {"NUMBER", pxfNumber, 8},
+    {"LOGICAL", pxfLogical, 1},     {"MEMO", pxfMemoBLOb, 0},       {"BINARYBLOB", pxfBLOb, 0},
+    {"FMTMEMO", pxfFmtMemoBLOb, 0}, {"OLEOBJ", pxfOLE, 0},          {"GRAPHIC", pxfGraphic, 0},
+    {"TIME", pxfTime, 4},           {"TIMESTAMP", pxfTimestamp, 8}, {"AUTOINC", pxfAutoInc, 4},
+    {"BCD", pxfBCD, bcdSize},       {"BYTES", pxfBytes, 0},
 };
 
 const ParadoxType* paradoxType(const std::string& name) {
@@ -64,6 +64,45 @@ const ParadoxType* paradoxType(const std::string& name) {
         }
     }
     return nullptr;
+}
+
+// A Paradox BCD value: byte 0 holds the sign (0x80 set when positive, 0x40 always) and the
+// decimal places; 32 digits follow, a nibble each, the last `decimals` of them after the point.
+// A negative value stores every digit complemented. False when the text is no plain decimal or
+// does not fit.
+bool encodeBcd(const std::string& value, int decimals, char* out) {
+    if (decimals < 0 || decimals > bcdDigits) {
+        return false;
+    }
+    const bool negative = !value.empty() && value[0] == '-';
+    const size_t start = !value.empty() && (value[0] == '-' || value[0] == '+') ? 1 : 0;
+    const size_t point = value.find('.', start);
+    std::string whole =
+        value.substr(start, point == std::string::npos ? std::string::npos : point - start);
+    std::string fraction = point == std::string::npos ? "" : value.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) ||
+        (whole + fraction).find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    fraction.resize(static_cast<size_t>(decimals), '0');
+    const std::string digits = whole + fraction;
+    if (digits.size() > static_cast<size_t>(bcdDigits)) {
+        return false;
+    }
+    unsigned char bytes[bcdSize] = {};
+    bytes[0] = static_cast<unsigned char>((negative ? 0x40 : 0xC0) | decimals);
+    const unsigned char complement = negative ? 0x0F : 0x00;
+    // Nibbles 0 and 1 are byte 0; the digits fill nibbles 2 to 33, right-aligned.
+    const size_t first = 2 + bcdDigits - digits.size();
+    for (size_t nibble = 2; nibble < 2 + bcdDigits; ++nibble) {
+        const unsigned char digit =
+            nibble < first ? 0 : static_cast<unsigned char>(digits[nibble - first] - '0');
+        const unsigned char stored = digit ^ complement;
+        bytes[nibble / 2] |= nibble % 2 == 0 ? static_cast<unsigned char>(stored << 4) : stored;
+    }
+    std::memcpy(out, bytes, bcdSize);
+    return true;
 }
 
 bool isBlob(char code) {
@@ -136,11 +175,10 @@ struct ParadoxWriter::State {
             PX_put_data_double(doc, at, 8, ms);
             return true;
         }
-        case pxfBCD: {
-            std::string text = value;
-            PX_put_data_bcd(doc, at, column.decimals, text.data());
-            return true;
-        }
+        case pxfBCD:
+            // pxlib's own encoder misplaces whole numbers and drops every digit when the
+            // field has no decimal places.
+            return encodeBcd(value, column.decimals, at);
         default: {
             std::string bytes = (types[i]->code == pxfMemoBLOb || types[i]->code == pxfFmtMemoBLOb)
                                     ? encode(value, codePage)
