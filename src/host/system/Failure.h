@@ -5,8 +5,8 @@
 
 namespace host::system {
 
-// A host operation that could not be carried out (a program that does not start, a bad format
-// specification, an array position out of range). Callers trap it where the operation may fail.
+// A host operation that could not be carried out (a program that does not start, an unknown
+// format code, an array position out of range). Callers trap it where the operation may fail.
 class Failure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -36,9 +36,10 @@ struct FormatSpec {
     bool stars = false;
     bool blankZero = false;
 
-    static FormatSpec parse(const std::string& spec) {
+    static FormatSpec parse(const std::string& formatCodes) {
         FormatSpec f;
-        const QStringList codes = QString::fromUtf8(spec).toUpper().split(',', Qt::SkipEmptyParts);
+        const QStringList codes =
+            QString::fromUtf8(formatCodes).toUpper().split(',', Qt::SkipEmptyParts);
         for (const QString& rawCode : codes) {
             const QString code = rawCode.trimmed();
             const auto bad = [&] {
@@ -177,16 +178,16 @@ std::string formatNumber(const FormatSpec& f, double value) {
 
 } // namespace
 
-std::string format(const std::string& spec, double value) {
-    return formatNumber(FormatSpec::parse(spec), value);
+std::string format(const std::string& formatCodes, double value) {
+    return formatNumber(FormatSpec::parse(formatCodes), value);
 }
 
-std::string format(const std::string& spec, int64_t value) {
-    return formatNumber(FormatSpec::parse(spec), static_cast<double>(value));
+std::string format(const std::string& formatCodes, int64_t value) {
+    return formatNumber(FormatSpec::parse(formatCodes), static_cast<double>(value));
 }
 
-std::string format(const std::string& spec, const std::string& text) {
-    const FormatSpec f = FormatSpec::parse(spec);
+std::string format(const std::string& formatCodes, const std::string& text) {
+    const FormatSpec f = FormatSpec::parse(formatCodes);
     std::string shaped = text;
     switch (f.letterCase) {
     case Case::Upper:

@@ -7,7 +7,7 @@
 // The host's text services. Texts are UTF-8; positions and lengths count characters, from 1.
 namespace host::system {
 
-// Formats a number or a text by a format specification of comma-separated codes:
+// Formats a number or a text by comma-separated format codes:
 //   W<n>[.<d>]  width n (padded, never cut), d decimal places for numbers
 //   AL AR AC    align left, right, centred (numbers default to right, texts to left)
 //   CU CL CC    texts in upper case, lower case, capitals
@@ -15,9 +15,9 @@ namespace host::system {
 //               * star fill, B blank for zero, N and W the plain form
 // "W15,ENW,AR" gives a number right-aligned in 15 characters; "W4,AC" centres in 4.
 // An unknown code raises Failure.
-std::string format(const std::string& spec, double value);
-std::string format(const std::string& spec, int64_t value);
-std::string format(const std::string& spec, const std::string& text);
+std::string format(const std::string& codes, double value);
+std::string format(const std::string& codes, int64_t value);
+std::string format(const std::string& codes, const std::string& text);
 
 std::string ltrim(const std::string& text); // drops leading blanks
 std::string rTrim(const std::string& text); // drops trailing blanks and tabs

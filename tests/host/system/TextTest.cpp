@@ -11,7 +11,7 @@ using namespace host::system;
 namespace {
 
 struct NumberFormatCase {
-    std::string spec;
+    std::string codes;
     double value;
     std::string expected;
 };
@@ -20,7 +20,7 @@ class NumberFormat : public ::testing::TestWithParam<NumberFormatCase> {};
 
 TEST_P(NumberFormat, rendersTheNumber) {
     const NumberFormatCase& c = GetParam();
-    EXPECT_EQ(format(c.spec, c.value), c.expected) << c.spec << " of " << c.value;
+    EXPECT_EQ(format(c.codes, c.value), c.expected) << c.codes << " of " << c.value;
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordCount, NumberFormat,
@@ -64,8 +64,8 @@ TEST(TextFormat, shapesTexts) {
 }
 
 TEST(TextFormat, unknownCodesRaiseAFailure) {
-    for (const std::string spec : {"Q1", "W1.x", "AZ", "E", "EQ", "W-3", "CZ"}) {
-        EXPECT_THROW(format(spec, 1.0), Failure) << spec;
+    for (const std::string codes : {"Q1", "W1.x", "AZ", "E", "EQ", "W-3", "CZ"}) {
+        EXPECT_THROW(format(codes, 1.0), Failure) << codes;
     }
 }
 
