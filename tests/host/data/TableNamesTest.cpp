@@ -141,10 +141,10 @@ TEST(AliasesConfig, readsGoodLinesAndReportsEachBadOne) {
                          "bad:name = /x\n"
                          "SALES = /srv/sales2\n");
     std::vector<std::string> problems;
-    const Aliases aliases = Aliases::load("/work/dir", dir.file("aliases"),
+    const Aliases aliases = Aliases::load("/srv/tables", dir.file("aliases"),
                                           [&](const std::string& p) { problems.push_back(p); });
-    EXPECT_EQ(aliases.workDir(), "/work/dir");
-    EXPECT_EQ(aliases.dir("work"), "/work/dir");
+    EXPECT_EQ(aliases.workDir(), "/srv/tables");
+    EXPECT_EQ(aliases.dir("work"), "/srv/tables");
     EXPECT_EQ(aliases.dir("Sales"), "/srv/sales2");
     EXPECT_EQ(aliases.dir("ARCHIVE"), "/srv/old tables");
     EXPECT_FALSE(aliases.dir("REL").has_value());
@@ -184,8 +184,8 @@ TEST(AliasDirectories, areKeptWithoutTrailingSlashOrDots) {
 TEST(AliasDirectories, fromTheConfigFileAndTheWorkingDirectoryAreKeptPlain) {
     TableDir dir;
     dir.write("aliases", "SALES = /srv/sales/\nOLD = /srv/sales/../old/\n");
-    const Aliases aliases = Aliases::load("/work/dir/", dir.file("aliases"), nullptr);
-    EXPECT_EQ(aliases.workDir(), "/work/dir");
+    const Aliases aliases = Aliases::load("/srv/tables/", dir.file("aliases"), nullptr);
+    EXPECT_EQ(aliases.workDir(), "/srv/tables");
     EXPECT_EQ(aliases.dir("SALES"), "/srv/sales");
     EXPECT_EQ(aliases.dir("OLD"), "/srv/old");
 }
