@@ -207,6 +207,22 @@ std::string repeatHex(const std::string& hex, size_t times) {
     return out;
 }
 
+// Cuts and patches the case's file as given, then opens and scans the table under a time bound.
+void damageAndScan(const TableDir& dir, const DamageCase& c, std::string bytes) {
+    if (c.cutTo != 0) {
+        bytes.resize(c.cutTo);
+    }
+    for (const Patch& patch : c.patches) {
+        ASSERT_LE(patch.offset + patch.bytes.size(), bytes.size());
+        bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
+    }
+    dir.write(c.file, bytes);
+    Watchdog watchdog(std::chrono::seconds(20));
+    watchdog.start(c.label);
+    EXPECT_EQ(scanAll(dir, "T") >= 0, c.opens);
+    watchdog.start("");
+}
+
 // The table every Paradox case damages: 2 KB blocks, 3 blocks, header of 0x800 bytes; field 1
 // a LONG, field 2 a 20-byte memo (its pointer at offset 14 of the record, size at 18).
 void writeParadoxCaseTable(const TableDir& dir) {
@@ -231,18 +247,7 @@ TEST_P(ParadoxDamage, isRefusedOrReadSafely) {
     if (std::string(c.file) == "T.DB") {
         ASSERT_EQ(bytes.substr(0, 2), le16(static_cast<int>(recordSize))); // the layout assumed
     }
-    if (c.cutTo != 0) {
-        bytes.resize(c.cutTo);
-    }
-    for (const Patch& patch : c.patches) {
-        ASSERT_LE(patch.offset + patch.bytes.size(), bytes.size());
-        bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    }
-    dir.write(c.file, bytes);
-    Watchdog watchdog(std::chrono::seconds(20));
-    watchdog.start(c.label);
-    EXPECT_EQ(scanAll(dir, "T") >= 0, c.opens);
-    watchdog.start("");
+    damageAndScan(dir, c, std::move(bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,18 +360,7 @@ TEST_P(DbaseDamage, isRefusedOrReadSafely) {
     TableDir dir;
     writeDbaseCaseTable(dir);
     std::string bytes = dir.bytes(c.file);
-    if (c.cutTo != 0) {
-        bytes.resize(c.cutTo);
-    }
-    for (const Patch& patch : c.patches) {
-        ASSERT_LE(patch.offset + patch.bytes.size(), bytes.size());
-        bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
-    }
-    dir.write(c.file, bytes);
-    Watchdog watchdog(std::chrono::seconds(20));
-    watchdog.start(c.label);
-    EXPECT_EQ(scanAll(dir, "T") >= 0, c.opens);
-    watchdog.start("");
+    damageAndScan(dir, c, std::move(bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
