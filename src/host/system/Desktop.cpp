@@ -3,7 +3,6 @@
 #include "host/data/Session.h"
 #include "host/dde/Channel.h"
 #include "host/system/ExternalLibrary.h"
-#include "host/system/Text.h"
 #include "host/ui/Object.h"
 #include "host/ui/Runtime.h"
 
@@ -26,18 +25,10 @@ std::unique_ptr<CursorLibrary>& cursorLibrary() {
 
 using Clock = std::chrono::steady_clock;
 
-// The programs that execute started, by their name in upper case without ".EXE".
+// The programs that execute started, by programIdentity.
 std::map<std::string, Clock::time_point>& starts() {
     static std::map<std::string, Clock::time_point> times;
     return times;
-}
-
-std::string programKey(const std::string& command) {
-    std::string name = upper(command.substr(0, command.find(' ')));
-    if (name.size() > 4 && name.ends_with(".EXE")) {
-        name.resize(name.size() - 4);
-    }
-    return name;
 }
 
 } // namespace
@@ -75,7 +66,7 @@ bool execute(const std::string& program) {
         started = real.execute(program);
     }
     if (started) {
-        starts()[programKey(program)] = Clock::now();
+        starts()[programIdentity(program)] = Clock::now();
     }
     return started;
 }
@@ -99,7 +90,7 @@ uint16_t Cursor(const host::ui::Object& context, uint16_t sWhichOne) {
 }
 
 bool startedWithin(const std::string& program, std::chrono::milliseconds window) {
-    auto it = starts().find(programKey(program));
+    auto it = starts().find(programIdentity(program));
     return it != starts().end() && Clock::now() - it->second <= window;
 }
 

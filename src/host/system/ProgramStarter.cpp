@@ -83,6 +83,11 @@ std::optional<std::string> findProgram(const std::string& name, const ProgramPla
     return std::nullopt;
 }
 
+std::string programIdentity(const std::string& command) {
+    const QStringList words = QProcess::splitCommand(QString::fromStdString(command));
+    return words.isEmpty() ? std::string() : withoutExe(words.first()).toUpper().toStdString();
+}
+
 bool ProcessStarter::execute(const std::string& command) {
     QStringList words = QProcess::splitCommand(QString::fromStdString(command));
     if (words.isEmpty()) {

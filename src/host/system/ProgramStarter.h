@@ -23,6 +23,10 @@ struct ProgramPlaces {
 // "winword"); a name with a "/" is taken as a path (from the working directory).
 std::optional<std::string> findProgram(const std::string& name, const ProgramPlaces& places);
 
+// The program that a command names, as the search compares it: the first word, in upper case,
+// without a ".EXE" ending ("winword.exe /n" gives "WINWORD").
+std::string programIdentity(const std::string& command);
+
 // Starts programs without waiting for their end.
 class ProgramStarter {
 public:
