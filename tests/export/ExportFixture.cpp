@@ -1,5 +1,6 @@
 #include "ExportFixture.h"
 
+#include "host/dde/UnixSocket.h"
 #include "host/qt/FormView.h"
 
 #include <QDeadlineTimer>
@@ -7,10 +8,7 @@
 #include <QTest>
 #include <QThread>
 #include <csignal>
-#include <cstring>
 #include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace export_tests {
 
@@ -43,17 +41,12 @@ std::vector<std::string> executedCommands(const QString& logPath) {
 }
 
 bool stopServerAt(const QString& socketPath) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(socketPath);
-    std::memcpy(address.sun_path, path.constData(),
-                std::min(static_cast<std::size_t>(path.size()), sizeof address.sun_path - 1));
+    const host::dde::UniqueFd connection =
+        host::dde::connectUnixSocket(QFile::encodeName(socketPath).toStdString());
     ucred peer{};
     socklen_t size = sizeof peer;
-    const bool found = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                       ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
-    ::close(fd);
+    const bool found = connection.valid() &&
+                       ::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
     if (!found || peer.pid <= 0) {
         return false;
     }
