@@ -25,10 +25,8 @@ const Font arial9{"Arial", 9};
 const Font arial10{"Arial", 10};
 const Font arial10Bold{"Arial", 10, true};
 
-LayoutRow row(Kind kind, std::string name, std::string container, int32_t x, int32_t y, int32_t w,
-              int32_t h) {
-    return placedRow(kind, std::move(name), std::move(container), x, y, w, h);
-}
+// Short, since the tables below call it on every line.
+constexpr auto row = &placedRow;
 
 LayoutRow look(LayoutRow r, Colour colour, Frame frame) {
     r.colour = colour;
