@@ -46,7 +46,6 @@ void ExportButton::runExport() {
         msgStop("No Export Fields", "You must select at least one field to export.");
         return;
     }
-    outcome_.started = true;
 
     setMouseShape(MouseWait);
     delayScreenUpdates(Yes);

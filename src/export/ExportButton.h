@@ -13,7 +13,6 @@ namespace tool {
 
 // What the last run achieved, for callers that report it (the headless export).
 struct ExportOutcome {
-    bool started = false;      // passed the empty-selection check
     bool documentMade = false; // the word processor accepted the new document
     bool headerRefused = false;
     int recordsSent = 0;
