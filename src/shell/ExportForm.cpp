@@ -13,4 +13,13 @@ ExportForm::ExportForm(const std::vector<host::ui::LayoutRow>& rows) : Form("DDE
     }
 }
 
+void ExportForm::BuildLists(bool lClear) {
+    get<host::ui::List>("lstNonSelected").setCount(0);
+    get<host::ui::List>("lstSelected").setCount(0);
+    get("txtNbrRecs").setValue("");
+    if (lClear) {
+        return;
+    }
+}
+
 } // namespace tool

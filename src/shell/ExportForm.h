@@ -2,6 +2,7 @@
 
 // The export form "DDE Export Tool" and its form-level variables.
 
+#include "chooser/ChooserForm.h"
 #include "host/system/Array.h"
 #include "host/ui/DynArray.h"
 #include "host/ui/Form.h"
@@ -12,11 +13,17 @@
 
 namespace tool {
 
-class ExportForm : public host::ui::Form {
+class ExportForm : public host::ui::Form, public ChooserForm {
 public:
     ExportForm();
     // A form from other rows (tests put a probe in place of an object).
     explicit ExportForm(const std::vector<host::ui::LayoutRow>& rows);
+
+    // Empties both field lists and the record count; with false it then fills them from the
+    // table named in fldExportTable.
+    void BuildLists(bool lClear) override;
+    host::ui::DynArray<std::string>& hoverHints() override { return dyUiObjMsg; }
+    host::ui::DynArray<host::ui::UIObject>& hotKeys() override { return dyKeys; }
 
     // The names of the fields to export, in the order of lstSelected; refilled at each export.
     host::system::Array ayFieldList;
