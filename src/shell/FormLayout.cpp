@@ -4,6 +4,8 @@
 #include "indicators/BlankingText.h"
 #include "indicators/Blinker.h"
 #include "indicators/PercentGauge.h"
+#include "indicators/StatusLight.h"
+#include "shell/Pages.h"
 
 namespace tool {
 
@@ -66,7 +68,7 @@ LayoutRow text(LayoutRow r, Font font, Alignment alignment) {
 }
 
 void addMainPage(std::vector<LayoutRow>& rows) {
-    rows.push_back(row(Kind::Page, "pgMain", "", 0, 0, PageWidth, PageHeight));
+    rows.push_back(with<PgMain>(row(Kind::Page, "pgMain", "", 0, 0, PageWidth, PageHeight)));
     rows.push_back(
         look(row(Kind::Box, "boxTopPanel", "pgMain", 15, 15, 8310, 810), lightGray, raised));
 
@@ -89,8 +91,8 @@ void addMainPage(std::vector<LayoutRow>& rows) {
     rows.push_back(image(Kind::Bitmap, "", "btnExport", 60, 60, 540, 495, "export"));
     rows.push_back(caption("btnExport", 637, 172, 630, 240, "Export", system10, 1));
 
-    rows.push_back(look(row(Kind::Box, "boxStatusLight", "boxTopPanel", 6450, 120, 315, 630),
-                        lightGray, noFrame));
+    rows.push_back(with<StatusLight>(look(
+        row(Kind::Box, "boxStatusLight", "boxTopPanel", 6450, 120, 315, 630), lightGray, noFrame)));
     rows.push_back(
         image(Kind::Bitmap, "bmpRedLight", "boxStatusLight", 0, 60, 285, 480, "redLight", false));
     rows.push_back(
