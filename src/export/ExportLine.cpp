@@ -1,5 +1,6 @@
 #include "export/ExportLine.h"
 
+#include "export/CellText.h"
 #include "host/system/Text.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace tool {
 std::string exportLine(const std::vector<std::string>& cells) {
     std::string line;
     for (const std::string& cell : cells) {
-        line += cell;
+        line += cellText(cell);
         line += '\t';
     }
     line = host::system::rTrim(line);

@@ -5,9 +5,10 @@
 
 namespace tool {
 
-// One row of the word processor's table: every cell followed by a tab, then blanks and tabs
-// trimmed off the end, a carriage return, and every double quote dropped (the line travels
-// inside a double-quoted Insert argument, which cannot hold one).
+// One row of the word processor's table: every value made one cell (cellText) and followed
+// by a tab, then blanks and tabs trimmed off the end, a carriage return, and every double
+// quote dropped (the line travels inside a double-quoted Insert argument, which cannot hold
+// one).
 std::string exportLine(const std::vector<std::string>& cells);
 
 } // namespace tool

@@ -127,7 +127,8 @@ void appendRunContent(std::string& out, std::string_view text) {
     out.append("<w:r>");
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t stop = text.find_first_of("\t\n", start);
+        // A line feed or a character 11 (Word's line break inside a paragraph) is a break.
+        std::size_t stop = text.find_first_of("\t\n\v", start);
         if (stop == std::string_view::npos) {
             stop = text.size();
         }

@@ -18,7 +18,7 @@ void appendXmlText(std::string& out, std::string_view text);
 std::size_t validUtf8Length(std::string_view text, std::size_t i);
 
 // Appends the runs of one paragraph or cell: text in <w:t>, each tab as <w:tab/>, each line
-// feed as <w:br/>.
+// feed and each character 11 as <w:br/>.
 void appendRunContent(std::string& out, std::string_view text);
 
 } // namespace winword

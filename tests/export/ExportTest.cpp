@@ -34,6 +34,9 @@ std::string asLogged(const std::string& command) {
         case '\n':
             shown += "\\n";
             break;
+        case '\v':
+            shown += "\\x0B";
+            break;
         default:
             shown += c;
         }
@@ -113,45 +116,60 @@ INSTANTIATE_TEST_SUITE_P(Tables, ExportSizes,
                                     std::to_string(param.param.records) + "Records";
                          });
 
-TEST_F(ExportFixture, CellsAreWhatTheExportLineMakesOfEachValue) {
-    tables.paradox("PEOPLE.DB",
-                   {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}, {"NOTE", "ALPHA", 30}},
-                   {
-                       {"Smith", "Rome", "say \"hi\""},     // quotes go
-                       {"Jones  ", "Oslo  ", std::nullopt}, // last blank: line ends after Oslo
-                       {std::nullopt, std::nullopt, std::nullopt}, // a lone carriage return
-                       {"Two\nlines", "Bern", "end"},              // a line feed stays a line break
-                       {"Tab", "a\tb", "x"},                       // a tab passes unchanged
-                   });
+TEST_F(ExportFixture, EveryRecordIsOneRowAndEveryValueStaysInItsCell) {
+    const std::string memo = "line one\r\nline two\r\nline three";
+    tables.paradox(
+        "PEOPLE.DB",
+        {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}, {"NOTE", "ALPHA", 30}, {"MEMO", "MEMO", 10}},
+        {
+            {"Smith", "Rome\tItaly", "say \"hi\"", memo},             // tab, quotes, memo lines
+            {"Jones  ", "Oslo  ", std::nullopt, std::nullopt},        // empty last fields
+            {std::nullopt, std::nullopt, std::nullopt, std::nullopt}, // a lone CR
+            {"CR\rLF", "lone\nLF", "CRLF\r\nend", "m"},               // every kind of line break
+            {"Tab\t", "x", "a\tb", "end \""},                         // quote after a blank
+        });
     ASSERT_TRUE(startWinword());
     openForm();
     setTable("PEOPLE");
-    selectFields({"NAME", "CITY", "NOTE"});
+    selectFields({"NAME", "CITY", "NOTE", "MEMO"});
 
     pushExport();
 
+    EXPECT_TRUE(boxes.shown.empty());
     const auto sent = commands();
     ASSERT_EQ(sent.size(), 9u);
-    EXPECT_EQ(sent[1], asLogged("[Insert \"NAME\tCITY\tNOTE\r\"]"));
-    EXPECT_EQ(sent[2], asLogged("[Insert \"Smith\tRome\tsay hi\r\"]"));
+    EXPECT_EQ(sent[1], asLogged("[Insert \"NAME\tCITY\tNOTE\tMEMO\r\"]"));
+    EXPECT_EQ(sent[2],
+              asLogged("[Insert \"Smith\tRome Italy\tsay hi\tline one\vline two\vline three\r\"]"));
     EXPECT_EQ(sent[3], asLogged("[Insert \"Jones  \tOslo\r\"]"));
     EXPECT_EQ(sent[4], asLogged("[Insert \"\r\"]"));
-    EXPECT_EQ(sent[5], asLogged("[Insert \"Two\nlines\tBern\tend\r\"]"));
-    EXPECT_EQ(sent[6], asLogged("[Insert \"Tab\ta\tb\tx\r\"]"));
-    EXPECT_EQ(sent[8], asLogged(tableCommand(3, 5)));
+    EXPECT_EQ(sent[5], asLogged("[Insert \"CR\vLF\tlone\vLF\tCRLF\vend\tm\r\"]"));
+    EXPECT_EQ(sent[6], asLogged("[Insert \"Tab \tx\ta b\tend \r\"]"));
+    EXPECT_EQ(sent[8], asLogged(tableCommand(4, 5)));
 
     ASSERT_TRUE(winword->waitForSavedFile("Document1.docx"));
-    const auto table = readTableWithPandoc(winword->savedFile("Document1.docx"));
+    const QString docx = winword->savedFile("Document1.docx");
+    const auto table = readTableWithPandoc(docx);
     ASSERT_TRUE(table.error.empty()) << table.error;
-    ASSERT_EQ(table.rows.size(), 6u);
     EXPECT_EQ(table.headingRows, 1);
-    using Cells = std::vector<std::string>;
-    EXPECT_EQ(table.rows[1], (Cells{"Smith", "Rome", "say hi"}));
-    EXPECT_EQ(table.rows[2], (Cells{"Jones", "Oslo", ""}));
-    EXPECT_EQ(table.rows[3], (Cells{"", "", ""}));
-    EXPECT_EQ(table.rows[4], (Cells{"Two\nlines", "Bern", "end"}));
-    EXPECT_EQ(table.rows[5][0], "Tab");
-    EXPECT_EQ(table.rows[5][1], "a");
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(table.rows, (Rows{{"NAME", "CITY", "NOTE", "MEMO"},
+                                {"Smith", "Rome Italy", "say hi", "line one\nline two\nline three"},
+                                {"Jones", "Oslo", "", ""},
+                                {"", "", "", ""},
+                                {"CR\nLF", "lone\nLF", "CRLF\nend", "m"},
+                                {"Tab", "x", "a b", "end"}}));
+
+    // A second reader: LibreOffice finds the same rows, each of four cells, and the memo's
+    // lines as line breaks inside its cell.
+    const auto office = testing_support::readTableWithLibreOffice(docx);
+    ASSERT_TRUE(office.error.empty()) << office.error;
+    ASSERT_EQ(office.rows.size(), 6u);
+    for (const auto& row : office.rows) {
+        EXPECT_EQ(row.size(), 4u);
+    }
+    EXPECT_EQ(office.rows[1][3], "line one\nline two\nline three");
+    EXPECT_EQ(office.rows[4][0], "CR\nLF");
 }
 
 TEST_F(ExportFixture, SelectedListKeepsItsItemsAndSelection) {

@@ -4,10 +4,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdint>
@@ -161,13 +158,15 @@ TEST_F(DocxTest, PandocReadsTheHeadingRowAndEveryRecord) {
     EXPECT_EQ(table.rows, expected);
 }
 
-TEST_F(DocxTest, ShortRowsGetEmptyCellsAndLineFeedsStayLineBreaks) {
-    buildTable({"Name\tCity\r", "Smith\r", "\tRome\r", "two\nlines\tend\r", "\r"}, 2);
+TEST_F(DocxTest, ShortRowsGetEmptyCellsAndLineBreaksStayLineBreaks) {
+    buildTable({"Name\tCity\r", "Smith\r", "\tRome\r", "two\nlines\tend\vof it\r", "\r"}, 2);
     const auto table = readTableWithPandoc(save());
     ASSERT_TRUE(table.error.empty()) << table.error;
-    EXPECT_EQ(
-        table.rows,
-        (Rows{{"Name", "City"}, {"Smith", ""}, {"", "Rome"}, {"two\nlines", "end"}, {"", ""}}));
+    EXPECT_EQ(table.rows, (Rows{{"Name", "City"},
+                                {"Smith", ""},
+                                {"", "Rome"},
+                                {"two\nlines", "end\nof it"},
+                                {"", ""}}));
 }
 
 TEST_F(DocxTest, CharactersXmlCannotHoldAreReplacedVisibly) {
@@ -263,20 +262,9 @@ TEST_F(DocxTest, AFailedSaveSaysWhy) {
 // A second outside reader: LibreOffice opens the file and finds the table with its rows.
 TEST_F(DocxTest, LibreOfficeOpensTheTable) {
     buildTable({"NAME\tCITY\r", "Zoë\tZürich\r", "Two\nlines\tBern\r"}, 2);
-    const QString docx = save();
-    QTemporaryDir out;
-    QProcess soffice;
-    soffice.start("soffice", {"-env:UserInstallation=" +
-                                  QUrl::fromLocalFile(out.filePath("profile")).toString(),
-                              "--headless", "--convert-to", "html", "--outdir", out.path(), docx});
-    ASSERT_TRUE(soffice.waitForFinished(120000)) << "LibreOffice did not finish";
-    QFile html(out.filePath(QFileInfo(docx).completeBaseName() + ".html"));
-    ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << soffice.readAllStandardError().toStdString();
-    const QString page = QString::fromUtf8(html.readAll());
-    EXPECT_EQ(page.count("<table"), 1);
-    EXPECT_EQ(page.count("<tr"), 3);
-    EXPECT_TRUE(page.contains("Zürich"));
-    EXPECT_TRUE(page.contains("Bern"));
+    const auto table = testing_support::readTableWithLibreOffice(save());
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    EXPECT_EQ(table.rows, (Rows{{"NAME", "CITY"}, {"Zoë", "Zürich"}, {"Two\nlines", "Bern"}}));
 }
 
 } // namespace

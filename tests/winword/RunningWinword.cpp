@@ -4,11 +4,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
+#include <QXmlStreamReader>
 #include <csignal>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -90,6 +94,53 @@ QJsonArray pandocBlocks(const QString& docxPath, std::string* error) {
         return {};
     }
     return json.object()["blocks"].toArray();
+}
+
+// The rows of the first table of a flat ODF text document.
+void readOdfTable(QXmlStreamReader& xml, PandocTable& table) {
+    int depth = 0; // of nested tables, so that only the first one counts
+    std::string* cell = nullptr;
+    bool inParagraph = false; // only a paragraph's characters are text; the rest is layout
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const QStringView name = xml.qualifiedName();
+        if (xml.isStartElement()) {
+            if (name == u"table:table") {
+                if (++depth == 1 && !table.rows.empty()) {
+                    return;
+                }
+            } else if (depth == 1 && name == u"table:table-row") {
+                table.rows.emplace_back();
+            } else if (depth == 1 && name == u"table:table-cell") {
+                table.rows.back().emplace_back();
+                cell = &table.rows.back().back();
+            } else if (cell != nullptr && name == u"text:line-break") {
+                *cell += '\n';
+            } else if (cell != nullptr && name == u"text:tab") {
+                *cell += '\t';
+            } else if (cell != nullptr && name == u"text:s") {
+                const QStringView count = xml.attributes().value("text:c");
+                cell->append(count.isEmpty() ? 1 : count.toInt(), ' ');
+            } else if (cell != nullptr && name == u"text:p") {
+                if (!cell->empty()) {
+                    *cell += '\n';
+                }
+                inParagraph = true;
+            }
+        } else if (xml.isEndElement()) {
+            if (name == u"table:table" && --depth == 0) {
+                return;
+            }
+            if (name == u"table:table-cell") {
+                cell = nullptr;
+            }
+            if (name == u"text:p") {
+                inParagraph = false;
+            }
+        } else if (xml.isCharacters() && cell != nullptr && inParagraph) {
+            *cell += xml.text().toString().toStdString();
+        }
+    }
 }
 
 } // namespace
@@ -189,6 +240,35 @@ PandocTable readTableWithPandoc(const QString& docxPath) {
         return table;
     }
     if (table.error.empty()) {
+        table.error = "no table in " + docxPath.toStdString();
+    }
+    return table;
+}
+
+PandocTable readTableWithLibreOffice(const QString& docxPath) {
+    PandocTable table;
+    QTemporaryDir out;
+    QProcess soffice;
+    soffice.start(
+        "soffice",
+        {"-env:UserInstallation=" + QUrl::fromLocalFile(out.filePath("profile")).toString(),
+         "--headless", "--convert-to", "fodt", "--outdir", out.path(), docxPath});
+    if (!soffice.waitForFinished(120000)) {
+        soffice.kill();
+        soffice.waitForFinished();
+        table.error = "LibreOffice did not finish";
+        return table;
+    }
+    QFile file(out.filePath(QFileInfo(docxPath).completeBaseName() + ".fodt"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        table.error = "LibreOffice wrote nothing: " + soffice.readAllStandardError().toStdString();
+        return table;
+    }
+    QXmlStreamReader xml(&file);
+    readOdfTable(xml, table);
+    if (xml.hasError()) {
+        table.error = "LibreOffice wrote no readable document: " + xml.errorString().toStdString();
+    } else if (table.rows.empty()) {
         table.error = "no table in " + docxPath.toStdString();
     }
     return table;

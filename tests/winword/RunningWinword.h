@@ -50,6 +50,9 @@ struct PandocTable {
     std::string error;
 };
 PandocTable readTableWithPandoc(const QString& docxPath);
+// Reads a .docx with LibreOffice (converted to flat ODF) and gives the cells of its first
+// table, row by row, each cell as plain text with "\n" for its line breaks.
+PandocTable readTableWithLibreOffice(const QString& docxPath);
 // All paragraphs outside tables, as plain text.
 std::vector<std::string> readParagraphsWithPandoc(const QString& docxPath, std::string* error);
 

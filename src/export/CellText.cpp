@@ -1,0 +1,24 @@
+#include "export/CellText.h"
+
+namespace tool {
+
+std::string cellText(std::string_view value) {
+    std::string cell;
+    cell.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\t') {
+            cell += ' ';
+        } else if (c == '\r' || c == '\n') {
+            cell += kLineBreakInCell;
+            if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            cell += c;
+        }
+    }
+    return cell;
+}
+
+} // namespace tool

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tool {
+
+// Character 11: the word processor's line break inside a paragraph (and so inside a cell).
+inline constexpr char kLineBreakInCell = '\v';
+
+// A value as one table cell: a tab would start the next cell and a line break the next row,
+// so each tab becomes one blank and each line break (CR LF, a lone CR or a lone LF) one
+// character 11.
+std::string cellText(std::string_view value);
+
+} // namespace tool
