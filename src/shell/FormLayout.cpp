@@ -1,5 +1,7 @@
 #include "shell/FormLayout.h"
 
+#include "chooser/ChooserControls.h"
+#include "chooser/FieldChooser.h"
 #include "export/ExportButton.h"
 #include "indicators/BlankingText.h"
 #include "indicators/Blinker.h"
@@ -104,32 +106,38 @@ void addMainPage(std::vector<LayoutRow>& rows) {
     rows.push_back(image(Kind::Bitmap, "", "btnDone", 135, 60, 390, 495, "done"));
     rows.push_back(caption("btnDone", 592, 195, 510, 240, "Done", system10, 0));
 
-    rows.push_back(
-        look(row(Kind::Box, "boxLists", "pgMain", 15, 825, 8310, 2610), lightGray, raised));
+    rows.push_back(with<FieldChooser>(
+        look(row(Kind::Box, "boxLists", "pgMain", 15, 825, 8310, 2610), lightGray, raised)));
     rows.push_back(caption("boxLists", 165, 165, 2010, 240, "Non-Selected fields :", system10, 0,
                            Alignment::Left, lightGray));
     rows.push_back(look(row(Kind::Field, "fldNonSelected", "boxLists", 165, 450, 2970, 1500),
                         lightGray, sunkenWide));
-    rows.push_back(row(Kind::List, "lstNonSelected", "fldNonSelected", 30, 30, 2910, 1440));
+    rows.push_back(
+        with<ChooserList>(row(Kind::List, "lstNonSelected", "fldNonSelected", 30, 30, 2910, 1440)));
     rows.push_back(row(Kind::Box, "boxMoveButtons", "boxLists", 3285, 735, 1710, 960));
-    rows.push_back(row(Kind::Button, "btnSelect", "boxMoveButtons", 0, 0, 1710, 435));
+    rows.push_back(
+        with<SelectButton>(row(Kind::Button, "btnSelect", "boxMoveButtons", 0, 0, 1710, 435)));
     rows.push_back(caption("btnSelect", 255, 97, 1200, 240, ">> Select >>", system8Bold, 3,
                            Alignment::Center));
-    rows.push_back(row(Kind::Button, "btnUnSelect", "boxMoveButtons", 0, 525, 1710, 435));
+    rows.push_back(with<UnSelectButton>(
+        row(Kind::Button, "btnUnSelect", "boxMoveButtons", 0, 525, 1710, 435)));
     rows.push_back(caption("btnUnSelect", 97, 97, 1515, 240, "<< Un-select <<", system8Bold, 3,
                            Alignment::Center));
     rows.push_back(caption("boxLists", 5160, 165, 1560, 240, "Selected fields :", system10, 5,
                            Alignment::Left, lightGray));
     rows.push_back(look(row(Kind::Field, "fldSelected", "boxLists", 5160, 450, 2970, 1500),
                         lightGray, sunkenWide));
-    rows.push_back(row(Kind::List, "lstSelected", "fldSelected", 30, 30, 2910, 1440));
+    rows.push_back(
+        with<ChooserList>(row(Kind::List, "lstSelected", "fldSelected", 30, 30, 2910, 1440)));
 
-    for (const auto& [name, x, y, picture] : {std::tuple{"btmpNSUp", 960, 2100, "upArrow"},
-                                              std::tuple{"btmpNSDown", 1965, 2100, "downArrow"},
-                                              std::tuple{"btmpSUp", 5970, 2115, "upArrow"},
-                                              std::tuple{"btmpSDown", 6975, 2115, "downArrow"}}) {
+    for (const auto& [name, x, y, picture, list, direction] :
+         {std::tuple{"btmpNSUp", 960, 2100, "upArrow", "lstNonSelected", "UP"},
+          std::tuple{"btmpNSDown", 1965, 2100, "downArrow", "lstNonSelected", "DOWN"},
+          std::tuple{"btmpSUp", 5970, 2115, "upArrow", "lstSelected", "UP"},
+          std::tuple{"btmpSDown", 6975, 2115, "downArrow", "lstSelected", "DOWN"}}) {
         LayoutRow arrow = image(Kind::BitmapButton, name, "boxLists", x, y, 405, 345, picture);
         arrow.frame = solid;
+        arrow.make = arrowButton(list, direction);
         rows.push_back(arrow);
     }
 

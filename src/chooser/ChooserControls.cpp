@@ -1,0 +1,47 @@
+#include "chooser/ChooserControls.h"
+
+#include "chooser/FieldChooser.h"
+
+namespace tool {
+
+using namespace host::ui;
+
+void ChooserList::mouseDown(MouseEvent& event) {
+    event.doDefault();
+    event.passEvent();
+}
+
+void ChooserList::mouseMove(MouseEvent& event) {
+    event.disableDefault();
+    event.passEvent();
+}
+
+void ChooserList::mouseUp(MouseEvent& event) {
+    event.passEvent();
+}
+
+void SelectButton::pushButton(Event& event) {
+    event.doDefault();
+    get<FieldChooser>("boxLists").MoveSelectedItem(true);
+    message("");
+}
+
+void UnSelectButton::pushButton(Event& event) {
+    event.doDefault();
+    get<FieldChooser>("boxLists").MoveSelectedItem(false);
+    message("");
+}
+
+void ArrowButton::mouseClick(MouseEvent&) {
+    setRasterOperation(NotSourceCopy);
+    get<FieldChooser>("boxLists").MoveListItemUpOrDown(direction_, get<List>(list_));
+    setRasterOperation(SourceCopy);
+}
+
+Factory arrowButton(std::string list, std::string direction) {
+    return [list = std::move(list), direction = std::move(direction)] {
+        return std::make_unique<ArrowButton>(list, direction);
+    };
+}
+
+} // namespace tool

@@ -1,0 +1,183 @@
+#include "chooser/FieldChooser.h"
+
+#include "host/data/TCursor.h"
+#include "host/system/Desktop.h"
+#include "host/system/Text.h"
+#include "host/ui/Form.h"
+
+namespace tool {
+
+using namespace host::ui;
+using host::system::upper;
+
+namespace {
+
+bool isNamed(const Object* object, const std::string& name) {
+    return object != nullptr && upper(object->name()) == upper(name);
+}
+
+} // namespace
+
+ChooserForm& FieldChooser::chooserForm() const {
+    return formAs<ChooserForm>();
+}
+
+List& FieldChooser::lstSelected() const {
+    return get<List>("lstSelected");
+}
+
+List& FieldChooser::lstNonSelected() const {
+    return get<List>("lstNonSelected");
+}
+
+void FieldChooser::open(Event& event) {
+    // Everything inside the box is open before the lists are emptied.
+    event.doDefault();
+    lDrag = false;
+    aFromObj = "";
+    SetUpUIMessages();
+    SetUpAltKeys();
+    chooserForm().BuildLists(true);
+}
+
+void FieldChooser::SetUpUIMessages() {
+    DynArray<std::string>& dyUiObjMsg = chooserForm().hoverHints();
+    dyUiObjMsg["fldSelected"] = "List of selected items";
+    dyUiObjMsg["fldNonSelected"] = "List of non-selected items";
+    dyUiObjMsg["btnSelect"] = "Move items from the non-selected to the selected list";
+    dyUiObjMsg["btnUnSelect"] = "Move items from the selected to the non-selected list";
+    dyUiObjMsg["btmpNSUp"] = "Move non-selected item up in list";
+    dyUiObjMsg["btmpNSDown"] = "Move non-selected item down in list";
+    dyUiObjMsg["btmpSUp"] = "Move selected item up in list";
+    dyUiObjMsg["btmpSDown"] = "Move selected item down in list";
+}
+
+void FieldChooser::SetUpAltKeys() {
+    DynArray<UIObject>& dyKeys = chooserForm().hotKeys();
+    dyKeys["Alt+N"].attach(*this, "fldNonSelected");
+    dyKeys["Alt+T"].attach(*this, "fldSelected");
+    dyKeys["Alt+S"].attach(*this, "btnSelect");
+    dyKeys["Alt+U"].attach(*this, "btnUnSelect");
+}
+
+void FieldChooser::MoveSelectedItem(bool lSelect) {
+    List& selected = lstSelected();
+    List& nonSelected = lstNonSelected();
+    List& source = lSelect ? nonSelected : selected;
+    List& target = lSelect ? selected : nonSelected;
+    const int32_t iSourcePos = source.selection();
+    const int32_t iSourceCount = source.count();
+    const std::string aSourceVal = source.value();
+    const int32_t iTargetCount = target.count();
+    const std::string aTargetVal = target.value();
+
+    if (iSourcePos < 1 || iSourcePos > iSourceCount) {
+        msgStop("Warning!", selectWarning);
+        return;
+    }
+    // A target holding a single blank item counts as empty.
+    const int32_t iTargetPos =
+        (iTargetCount == 1 && host::data::isBlank(aTargetVal)) ? 1 : iTargetCount + 1;
+    target.setSelection(iTargetPos);
+    target.setValue(aSourceVal);
+    source.setValue("");
+}
+
+void FieldChooser::MoveListItemUpOrDown(const std::string& aDirection, List& uiList) {
+    const auto i = static_cast<int16_t>(uiList.selection());
+    const auto n = static_cast<int16_t>(uiList.count());
+    if (i < 1 || i > n) {
+        msgInfo("Warning!", selectWarning);
+        return;
+    }
+    const int16_t d = aDirection == "UP" ? -1 : 1;
+    const bool canMove =
+        (aDirection == "UP" && n > 1 && i > 1) || (aDirection == "DOWN" && n > 1 && i < n);
+    if (!canMove) {
+        return;
+    }
+    // Held, so that the name never shows at both places at once.
+    delayScreenUpdates(Yes);
+    const std::string a = uiList.value();
+    uiList.setSelection(i + d);
+    const std::string b = uiList.value();
+    uiList.setValue(a);
+    uiList.setSelection(i);
+    uiList.setValue(b);
+    uiList.setSelection(i + d);
+    delayScreenUpdates(No);
+}
+
+void FieldChooser::setPointer(int16_t shape) const {
+    host::system::Cursor(*this, static_cast<uint16_t>(shape));
+}
+
+void FieldChooser::mouseDown(MouseEvent& event) {
+    Object* target = event.getTarget();
+    if (!isNamed(target, "lstNonSelected") && !isNamed(target, "lstSelected")) {
+        return;
+    }
+    auto* list = dynamic_cast<List*>(target);
+    if (list == nullptr || list->count() <= 0 || host::data::isBlank(list->value())) {
+        return;
+    }
+    aFromObj = list->name();
+    aDragVal = list->value();
+    setPointer(MoveItem);
+    lDrag = true;
+}
+
+void FieldChooser::mouseMove(MouseEvent& event) {
+    if (!lDrag) {
+        return;
+    }
+    const bool fromSelected = isNamed(this->find(aFromObj), "lstSelected");
+    const std::string dropTarget = fromSelected ? "lstNonSelected" : "lstSelected";
+    if (isNamed(event.getObjectHit(), dropTarget)) {
+        message(fromSelected ? "You can drop the selected list item here."
+                             : "You can drop the non-selected list item here.");
+        setPointer(DropOk);
+    } else {
+        const std::string from = fromSelected ? "selected" : "non-selected";
+        const std::string to = fromSelected ? "non-selected" : "selected";
+        message("Dragging item from " + from + " to " + to + " list.");
+        setPointer(MoveItem);
+    }
+    event.disableDefault();
+}
+
+void FieldChooser::mouseUp(MouseEvent& event) {
+    if (lDrag) {
+        List& selected = lstSelected();
+        List& nonSelected = lstNonSelected();
+        const bool fromSelected = isNamed(this->find(aFromObj), "lstSelected");
+        // The mouse-up comes to the list where the mouse went down, wherever it is released,
+        // so the drop asks the lists where the mouse is.
+        List* from = nullptr;
+        List* to = nullptr;
+        if (nonSelected.hasMouse()) {
+            if (fromSelected) {
+                from = &selected;
+                to = &nonSelected;
+            }
+        } else if (selected.hasMouse()) {
+            if (!fromSelected) {
+                from = &nonSelected;
+                to = &selected;
+            }
+        }
+        if (to != nullptr) {
+            to->setSelection(to->count() + 1);
+            to->setValue(aDragVal);
+            from->setValue("");
+        }
+        setMouseShape(MouseArrow);
+        lDrag = false;
+        event.setErrorCode(UserError);
+    } else {
+        event.doDefault();
+    }
+    message("");
+}
+
+} // namespace tool

@@ -1,0 +1,49 @@
+#pragma once
+
+// boxLists: the field chooser. Two lists of field names (lstNonSelected on the left, lstSelected
+// on the right, whose order is the export order), moves between them, reordering within them and
+// drag and drop from one to the other. The box carries its own hover hints and hot keys and
+// reaches its form only through ChooserForm, so it can be placed on any form that implements it.
+
+#include "chooser/ChooserForm.h"
+#include "host/ui/Object.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tool {
+
+class FieldChooser : public host::ui::Box {
+public:
+    // Pointer shapes of the pointer library while an item is dragged.
+    static constexpr int16_t MoveItem = 4;
+    static constexpr int16_t DropOk = 3;
+
+    static constexpr const char* selectWarning = "Please select an item before you try to move it.";
+
+    void open(host::ui::Event& event) override;
+    void mouseDown(host::ui::MouseEvent& event) override;
+    void mouseMove(host::ui::MouseEvent& event) override;
+    void mouseUp(host::ui::MouseEvent& event) override;
+
+    // Moves the current item of the non-selected list (true) or of the selected list (false) to
+    // the end of the other list, where it becomes current.
+    void MoveSelectedItem(bool lSelect);
+    // Moves the current item of the list one place "UP" or "DOWN"; it stays current.
+    void MoveListItemUpOrDown(const std::string& aDirection, host::ui::List& uiList);
+
+    // The drag state: whether an item is being dragged, from which list, and the item.
+    bool lDrag = false;
+    std::string aFromObj;
+    std::string aDragVal;
+
+private:
+    void SetUpUIMessages();
+    void SetUpAltKeys();
+    ChooserForm& chooserForm() const;
+    host::ui::List& lstSelected() const;
+    host::ui::List& lstNonSelected() const;
+    void setPointer(int16_t shape) const;
+};
+
+} // namespace tool
