@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
 #include "host/data/Session.h"
+#include "host/qt/FileDialogBrowser.h"
 #include "host/qt/Host.h"
+#include "host/system/Desktop.h"
 #include "shell/ExportForm.h"
 
 #include <QApplication>
@@ -22,6 +24,9 @@ void installSession(const std::string& workDir, void (*report)(const std::string
 int runForm() {
     host::qt::Host host;
     host.window().show();
+    const host::data::Aliases& aliases = host::data::Session::current().aliases();
+    host::qt::FileDialogBrowser browser(aliases.workDir(), aliases.others(), &host.window());
+    host::system::Desktop::install({.fileBrowser = &browser});
     tool::ExportForm form;
     host.show(form);
     return QApplication::exec();

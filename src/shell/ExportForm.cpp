@@ -1,6 +1,7 @@
 #include "shell/ExportForm.h"
 
 #include "shell/FormLayout.h"
+#include "tables/TableCheck.h"
 
 namespace tool {
 
@@ -20,6 +21,10 @@ void ExportForm::BuildLists(bool lClear) {
     if (lClear) {
         return;
     }
+}
+
+bool ExportForm::lIsTableValid(const std::string& aTable) const {
+    return tool::lIsTableValid(*this, aTable);
 }
 
 } // namespace tool

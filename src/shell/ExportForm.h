@@ -22,6 +22,10 @@ public:
     // Empties both field lists and the record count; with false it then fills them from the
     // table named in fldExportTable.
     void BuildLists(bool lClear) override;
+    // Whether a table name can be exported from; when not, a stop box says why.
+    bool lIsTableValid(const std::string& aTable) const;
+    // The field types never offered for export; a type counts when it occurs in this text.
+    static constexpr const char* aBadFieldTypes = ",OLEOBJ,BINARYBLOB,GRAPHIC,";
     host::ui::DynArray<std::string>& hoverHints() override { return dyUiObjMsg; }
     host::ui::DynArray<host::ui::UIObject>& hotKeys() override { return dyKeys; }
 

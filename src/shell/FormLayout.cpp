@@ -8,6 +8,7 @@
 #include "indicators/PercentGauge.h"
 #include "indicators/StatusLight.h"
 #include "shell/Pages.h"
+#include "tables/ExportTableField.h"
 
 namespace tool {
 
@@ -80,7 +81,7 @@ void addMainPage(std::vector<LayoutRow>& rows) {
     LayoutRow table = look(row(Kind::Field, "fldExportTable", "boxTopPanel", 885, 230, 3900, 270),
                            lightGray, noFrame);
     table.font = arial10;
-    rows.push_back(table);
+    rows.push_back(with<ExportTableField>(table));
     rows.push_back(caption("fldExportTable", 30, 0, 1230, 240, "Export table:", system10, 8));
 
     rows.push_back(with<BlankingText>(

@@ -16,8 +16,9 @@ public:
                       QWidget* parent = nullptr);
     bool fileBrowser(std::string& chosen, host::system::FileBrowserInfo& info) override;
 
-    // The dialog's filter for a host filter such as "*.DB*", matching any case.
-    static std::string dialogFilter(const std::string& fileFilters);
+    // The dialog's filter: the table files of the allowable types whose names the host filter
+    // (such as "*.DB*") matches, in any letter case. Memo, blob and index files are no tables.
+    static std::string dialogFilter(const host::system::FileBrowserInfo& info);
 
 private:
     std::string workDir_;

@@ -89,6 +89,11 @@ uint16_t Cursor(const host::ui::Object& context, uint16_t sWhichOne) {
     return library->cursor(sWhichOne);
 }
 
+bool fileBrowser(std::string& aSelectedTable, FileBrowserInfo& fbInfo) {
+    FileBrowser* browser = Desktop::current().fileBrowser;
+    return browser != nullptr && browser->fileBrowser(aSelectedTable, fbInfo);
+}
+
 bool startedWithin(const std::string& program, std::chrono::milliseconds window) {
     auto it = starts().find(programIdentity(program));
     return it != starts().end() && Clock::now() - it->second <= window;

@@ -1,7 +1,9 @@
 #pragma once
 
-// The host's window list and program start, as form code calls them, with seams for tests.
+// The host's window list, program start and file browser, as form code calls them, with seams
+// for tests.
 
+#include "host/system/FileBrowser.h"
 #include "host/system/ProgramStarter.h"
 
 #include <chrono>
@@ -47,6 +49,8 @@ struct Desktop {
     // Where run-time libraries are looked for; empty: the search path, the working directory,
     // then beside the host's executable.
     std::vector<std::string> libraryPlaces = {};
+    // The table browser of a host with a window; without one nothing is ever chosen.
+    FileBrowser* fileBrowser = nullptr;
 
     static void install(Desktop desktop);
     static const Desktop& current();
@@ -62,6 +66,10 @@ bool execute(const std::string& program);
 // The pointer library's Cursor (3 DropOk, 4 MoveItem), loaded on first use. When it cannot be
 // found the status bar says so once and the pointer stays as it is; the result is then 0.
 uint16_t Cursor(const host::ui::Object& context, uint16_t sWhichOne);
+
+// The host's file browser: true when a table was chosen, its file name in aSelectedTable and
+// its place in fbInfo.alias and fbInfo.path.
+bool fileBrowser(std::string& aSelectedTable, FileBrowserInfo& fbInfo);
 
 // Whether execute started a program of this name (letter case and ".EXE" aside) within the
 // last `window`.

@@ -1,0 +1,74 @@
+#include "tables/ExportTableField.h"
+
+#include "host/system/Desktop.h"
+#include "host/system/Text.h"
+#include "host/ui/Form.h"
+#include "shell/ExportForm.h"
+#include "tables/BrowsedTableName.h"
+
+namespace tool {
+
+using namespace host::ui;
+
+void ExportTableField::open(Event& /*event*/) {
+    moveTo();
+}
+
+void ExportTableField::keyChar(KeyEvent& event) {
+    event.setChar(host::system::upper(event.getChar()));
+}
+
+void ExportTableField::keyPhysical(KeyEvent& event) {
+    if (event.getChar() == " " && event.isControlKeyDown()) {
+        MouseEvent rightUp;
+        mouseRightUp(rightUp);
+    }
+}
+
+void ExportTableField::mouseRightUp(MouseEvent& event) {
+    host::system::FileBrowserInfo fbInfo;
+    fbInfo.FileFilters = "*.DB*";
+    fbInfo.AllowableTypes = host::system::fbAllTables;
+    std::string aSelectedTable;
+    if (host::system::fileBrowser(aSelectedTable, fbInfo)) {
+        aSelectedTable = browsedTableName(aSelectedTable, fbInfo);
+        if (formAs<ExportForm>().lIsTableValid(aSelectedTable)) {
+            placeChosenName(aSelectedTable);
+        }
+    }
+    // The browser took the focus away from the form.
+    form().bringToTop();
+    event.disableDefault();
+}
+
+void ExportTableField::placeChosenName(const std::string& aSelectedTable) {
+    if (form().focused() != this && !moveTo()) {
+        return;
+    }
+    setEditText(aSelectedTable);
+}
+
+void ExportTableField::canDepart(MoveEvent& event) {
+    const Object* destination = event.getDestination();
+    formAs<ExportForm>().lCheckValid =
+        destination == nullptr || host::system::upper(destination->name()) != "BTNDONE";
+}
+
+void ExportTableField::changeValue(ValueEvent& event) {
+    event.doDefault();
+    auto& exportForm = formAs<ExportForm>();
+    lNameUnchecked_ = !exportForm.lCheckValid;
+    if (exportForm.lCheckValid) {
+        exportForm.BuildLists(false);
+    }
+}
+
+void ExportTableField::checkNameTakenForDone() {
+    if (!lNameUnchecked_) {
+        return;
+    }
+    lNameUnchecked_ = false;
+    formAs<ExportForm>().BuildLists(false);
+}
+
+} // namespace tool

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "host/ui/Object.h"
+
+#include <string>
+
+namespace tool {
+
+// fldExportTable: the name of the table to export. Typed names arrive in upper case; a right
+// click or Ctrl+Space chooses a table in the file browser. A changed name is validated and the
+// field lists rebuilt when it is committed, except on the way to the Done button.
+class ExportTableField : public host::ui::Field {
+public:
+    void open(host::ui::Event& event) override;
+    void keyChar(host::ui::KeyEvent& event) override;
+    void keyPhysical(host::ui::KeyEvent& event) override;
+    void mouseRightUp(host::ui::MouseEvent& event) override;
+    void canDepart(host::ui::MoveEvent& event) override;
+    void changeValue(host::ui::ValueEvent& event) override;
+
+    // For the Done button when it loses the focus and the form stays open: a name committed on
+    // the way to it, which was taken unchecked since the form was about to close, is validated
+    // and the lists rebuilt now, so that they never belong to another table than the field.
+    void checkNameTakenForDone();
+
+private:
+    // The name goes into the field as the user's edit, so that it is committed (and the lists
+    // follow it) when the user leaves the field, as a typed name is.
+    void placeChosenName(const std::string& aSelectedTable);
+
+    bool lNameUnchecked_ = false;
+};
+
+} // namespace tool

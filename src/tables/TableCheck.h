@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace host::ui {
+class Object;
+}
+
+namespace tool {
+
+// Whether a table name can be exported from: not blank, a table of that name exists and holds
+// records. When not, one stop box "Invalid Table" tells the user why (the first test failed).
+// The status bar and the mouse pointer show the check while it runs.
+bool lIsTableValid(const host::ui::Object& context, const std::string& aTable);
+
+} // namespace tool

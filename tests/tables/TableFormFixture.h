@@ -1,0 +1,65 @@
+#pragma once
+
+// The export form in a real host window on the offscreen platform, over real tables in a
+// working folder of its own, with doubles only where the host meets the outside world: the
+// message boxes, the status bar, the mouse pointer and the file browser.
+
+#include "host/data/TableFixtures.h"
+#include "host/qt/FormView.h"
+#include "host/qt/Host.h"
+#include "host/system/FileBrowser.h"
+#include "host/ui/Doubles.h"
+#include "shell/ExportForm.h"
+
+#include <QLineEdit>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tables_tests {
+
+class TableFormFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The tables the cases use, in the working folder, under the alias SALES and elsewhere.
+    void writeTables();
+
+    tool::ExportForm& form() { return *form_; }
+    host::ui::Object& object(const std::string& name) { return form_->get(name); }
+    host::ui::Field& tableField() { return form_->get<host::ui::Field>("fldExportTable"); }
+    QWidget* widget(const std::string& name);
+    QLineEdit* tableEdit();
+    QWidget* focusWidget();
+
+    // Real input through the window, as the window system delivers it.
+    void typeKeys(const QString& text);
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+    void click(const std::string& name);
+    void rightClick(const std::string& name);
+    // The left button goes down on `name` and comes up outside it: the focus moves there, but
+    // nothing is pushed.
+    void pressWithoutClick(const std::string& name);
+
+    std::vector<std::string> items(const std::string& list);
+    std::string records() { return object("txtNbrRecs").value(); }
+    std::vector<std::string> boxTexts() const;
+
+    fixtures::TableDir tables;
+    fixtures::TableDir sales;
+    fixtures::TableDir elsewhere;
+    host::ui::RecordingMessageBoxes boxes;
+    host::ui::RecordingStatusBar status;
+    host::ui::RecordingMousePointer pointer;
+    std::unique_ptr<host::system::ScriptedFileBrowser> browser;
+    std::unique_ptr<host::qt::Host> host;
+
+private:
+    void mouseAt(QWidget* widget, Qt::MouseButton button);
+    std::unique_ptr<tool::ExportForm> form_;
+};
+
+} // namespace tables_tests
