@@ -7,6 +7,8 @@ packages=(
     pxlib-dev libshp-dev libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     pandoc libreoffice-writer-nogui xvfb xauth clang-format
+    fonts-liberation2 fonts-dejavu-core
+    dbus at-spi2-core python3-pyatspi
 )
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi

@@ -9,9 +9,6 @@ ExportForm::ExportForm() : ExportForm(formLayout()) {}
 
 ExportForm::ExportForm(const std::vector<host::ui::LayoutRow>& rows) : Form("DDE Export Tool") {
     build(rows);
-    for (const auto& area : formEditAreas()) {
-        setEditArea(area);
-    }
 }
 
 void ExportForm::BuildLists(bool lClear) {

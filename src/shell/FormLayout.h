@@ -17,7 +17,7 @@ constexpr int ProgressPage = 3;
 constexpr int32_t PageWidth = 8340;
 constexpr int32_t PageHeight = 3450;
 
+// Every object of the three pages, containers before their contents.
 std::vector<host::ui::LayoutRow> formLayout();
-std::vector<host::ui::EditAreaRow> formEditAreas();
 
 } // namespace tool

@@ -86,10 +86,17 @@ Object& Form::add(const LayoutRow& row) {
     o.hotKeyIndex_ = row.hotKeyIndex;
     o.image_ = row.image;
     o.visible_ = row.visible;
+    o.label_ = row.label;
     if (auto* text = dynamic_cast<Text*>(&o)) {
         text->setValue(row.text);
+        if (!row.richText.empty()) {
+            text->setRichText(row.richText);
+        }
     } else if (auto* field = dynamic_cast<Field*>(&o)) {
         field->commit(row.text);
+        if (const auto& area = row.editArea) {
+            field->setEditArea(Rect{area->x, area->y, area->w, area->h}, area->colour, area->frame);
+        }
     }
     container->contents_.push_back(&o);
     objects_.push_back(&o);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace host::ui {
@@ -21,6 +22,13 @@ template <class T> Factory make() {
     };
 }
 
+// The edit area of a field that shows a caption beside it: place in the field, and look.
+struct EditArea {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    Colour colour = Colour::of(White);
+    Frame frame{FrameStyle::Sunken, TwipsPerPixel};
+};
+
 struct LayoutRow {
     Kind kind = Kind::Box;
     std::string name;      // "" for objects never addressed by name
@@ -29,12 +37,15 @@ struct LayoutRow {
     Colour colour = Colour::none();
     Frame frame;
     Font font;
-    std::string text; // a text's text, a field's initial value
+    std::string text;  // a text's text, a field's initial value
+    RichText richText; // a text's formatted text, in place of `text`
     Alignment alignment = Alignment::Left;
     int hotKeyIndex = -1; // the underlined letter of text
     std::string image;    // a registered image's name, or a resource or file path
     bool visible = true;  // visible at open
     Factory make;         // empty: a plain object of the row's kind
+    std::string label;    // the name assistive technology reads where no caption inside says it
+    std::optional<EditArea> editArea; // a field's: empty, the whole field
 };
 
 // A row of `kind` named `name` in `container`, at x, y with size w × h; the rest as default.

@@ -95,6 +95,9 @@ public:
     void setImage(std::string image);
     RasterOperation rasterOperation() const { return rasterOperation_; }
     void setRasterOperation(RasterOperation operation);
+    // The name that assistive technology reads for an object whose caption does not lie inside
+    // it (a list beside its caption, a button with an image only); "" for the others.
+    const std::string& label() const { return label_; }
 
     // The object's value: a field's value, a text's text, a list's current item.
     virtual std::string value() const { return {}; }
@@ -167,6 +170,7 @@ private:
     int hotKeyIndex_ = -1;
     std::string image_;
     RasterOperation rasterOperation_ = SourceCopy;
+    std::string label_;
 };
 
 class Page : public Object {
