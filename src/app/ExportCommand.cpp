@@ -1,9 +1,9 @@
 #include "app/ExportCommand.h"
 
+#include "app/DocumentSave.h"
+#include "app/OutFile.h"
 #include "export/ExportButton.h"
-#include "export/WordCommands.h"
 #include "host/data/TCursor.h"
-#include "host/dde/Channel.h"
 #include "host/qt/Host.h"
 #include "host/system/Text.h"
 #include "host/ui/Runtime.h"
@@ -74,31 +74,17 @@ void fillList(List& list, const std::vector<std::string>& items) {
     list.setSelection(1);
 }
 
-bool saveActiveDocumentAs(const std::string& out, std::string& error) {
-    const std::string path = std::filesystem::absolute(out).lexically_normal().string();
-    if (path.find('"') != std::string::npos) {
-        error = "a file name with a double quote cannot be sent to winword: " + path;
-        return false;
-    }
-    // winword answers a save once the file is written, which takes seconds for a large table.
-    host::dde::Channel channel(std::chrono::minutes(10));
-    if (!channel.open("WINWORD")) {
-        error = "winword no longer answers, so " + path + " was not written";
-        return false;
-    }
-    const bool saved = channel.execute(tool::word::fileSaveAs(path));
-    channel.close();
-    if (!saved) {
-        error = "winword could not save " + path + " (a file of that name may exist already)";
-        return false;
-    }
-    std::cout << path << "\n";
-    return true;
-}
-
 } // namespace
 
 int runExportCommand(const CommandLine& line) {
+    OutFile out;
+    if (!line.out.empty()) {
+        out = checkOutFile(line.out);
+        if (!out.problem.empty()) {
+            std::cerr << "ddexport: " << out.problem << "\n";
+            return 2;
+        }
+    }
     StderrMessageBoxes boxes;
     host::qt::Host host(Services{.messageBoxes = &boxes});
     tool::ExportForm form;
@@ -136,17 +122,21 @@ int runExportCommand(const CommandLine& line) {
     fillList(form.get<List>("lstNonSelected"), rest);
 
     auto& exportButton = form.get<tool::ExportButton>("btnExport");
+    DocumentSave save(out.path);
+    if (!line.out.empty()) {
+        exportButton.setFinalStep([&save](host::system::Dde& dde) { save.run(dde); });
+    }
     user.click(exportButton);
     if (!exportButton.lastOutcome().complete()) {
         std::cerr << "ddexport: the export did not make a complete document\n";
         return 1;
     }
-    if (!line.out.empty()) {
-        std::string error;
-        if (!saveActiveDocumentAs(line.out, error)) {
-            std::cerr << "ddexport: " << error << "\n";
+    if (save.attempted()) {
+        if (!save.saved()) {
+            std::cerr << "ddexport: " << save.problem() << "\n";
             return 1;
         }
+        std::cout << save.savedPath() << "\n";
     }
     return 0;
 }

@@ -101,6 +101,9 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     progress("Creating table. This may take a minute...");
     outcome_.selectionMade = ddeChannel.execute(word::startOfDocumentSelecting());
     outcome_.tableMade = ddeChannel.execute(word::tableInsertTable(iFields, liRecs));
+    if (finalStep_) {
+        finalStep_(ddeChannel);
+    }
     // Closed first, so that the word processor saves the document while the box is open.
     ddeChannel.close();
     reportRefusals();

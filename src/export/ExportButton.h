@@ -7,6 +7,7 @@
 #include "host/system/Dde.h"
 #include "host/ui/Object.h"
 
+#include <functional>
 #include <string>
 
 namespace tool {
@@ -36,6 +37,12 @@ public:
     bool lGetDDEChannel(const std::string& aAppTitle, const std::string& aServer,
                         host::system::Dde& ddeChannel);
 
+    // A step of the caller's own, run in the export's conversation after the table command
+    // and before the channel closes: the headless export saves its own document there.
+    void setFinalStep(std::function<void(host::system::Dde&)> step) {
+        finalStep_ = std::move(step);
+    }
+
     bool isExporting() const { return exporting_; }
     const ExportOutcome& lastOutcome() const { return outcome_; }
 
@@ -45,6 +52,7 @@ private:
     void reportRefusals();
     void progress(const std::string& text);
 
+    std::function<void(host::system::Dde&)> finalStep_;
     bool exporting_ = false;
     ExportOutcome outcome_;
 };

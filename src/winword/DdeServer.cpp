@@ -167,7 +167,9 @@ void DdeServer::handle(Client& client, const Frame& frame) {
             return;
         }
         const auto result = processor_.execute(client.id, frame.payload);
-        reply(result.accepted ? FrameType::Accepted : FrameType::Refused, {}, result.reason);
+        // The answer carries the reason of a refusal, or what an accepted command gives back.
+        reply(result.accepted ? FrameType::Accepted : FrameType::Refused,
+              result.accepted ? result.answer : result.reason);
         emit documentsChanged();
         return;
     }

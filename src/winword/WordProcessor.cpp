@@ -30,20 +30,22 @@ WordProcessor::Result WordProcessor::execute(ConversationId conversation,
                                              std::string_view command) {
     const ParsedCommand parsed = parseCommand(command);
     if (!parsed.ok()) {
-        return {false, parsed.error};
+        return Result::refuse(parsed.error);
     }
+    Result last = Result::accept();
     for (const Statement& statement : parsed.statements) {
-        Result result = run(conversation, statement);
-        if (!result.accepted) {
-            return result;
+        last = run(conversation, statement);
+        if (!last.accepted) {
+            return last;
         }
     }
-    return {true, {}};
+    return last;
 }
 
 WordProcessor::Result WordProcessor::run(ConversationId conversation, const Statement& statement) {
-    if (!std::holds_alternative<FileNewDefault>(statement) && active() == nullptr) {
-        return {false, "no document is open"};
+    Entry* document = target(conversation);
+    if (!std::holds_alternative<FileNewDefault>(statement) && document == nullptr) {
+        return Result::refuse("no document is open");
     }
     return std::visit(
         Overloaded{
@@ -56,33 +58,33 @@ WordProcessor::Result WordProcessor::run(ConversationId conversation, const Stat
                 documents_.push_back(
                     Entry{number, std::make_unique<Document>(number), conversation});
                 releaseFinishedDocuments();
-                return {true, {}};
+                return Result::accept();
             },
             [&](const Insert& insert) -> Result {
-                active()->document->insert(insert.text);
-                return {true, {}};
+                document->document->insert(insert.text);
+                return Result::accept();
             },
             [&](const StartOfDocument& start) -> Result {
-                active()->document->startOfDocument(start.extendSelection);
-                return {true, {}};
+                document->document->startOfDocument(start.extendSelection);
+                return Result::accept();
             },
             [&](const TableInsertTable& table) -> Result {
                 const TableOutcome outcome =
-                    active()->document->convertSelectionToTable(table.numColumns);
+                    document->document->convertSelectionToTable(table.numColumns);
                 if (outcome != TableOutcome::Made) {
-                    return {false, tableRefusal(outcome)};
+                    return Result::refuse(tableRefusal(outcome));
                 }
-                return {true, {}};
+                return Result::accept();
             },
             [&](const FileSaveAs& saveAsStatement) -> Result {
-                Entry& entry = *active();
+                Entry& entry = *document;
                 const SaveResult saved =
                     saveAs(*entry.document->snapshot(), resolve(saveAsStatement.name));
                 if (!saved.ok) {
-                    return {false, "FileSaveAs: " + saved.error};
+                    return Result::refuse("FileSaveAs: " + saved.error);
                 }
                 markSaved(entry.document->number(), entry.document->revision(), saved.path);
-                return {true, {}};
+                return Result::accept(saved.path);
             },
         },
         statement);
@@ -103,6 +105,16 @@ const Document* WordProcessor::activeDocument() const {
 
 WordProcessor::Entry* WordProcessor::active() {
     return documents_.empty() ? nullptr : &documents_.back();
+}
+
+WordProcessor::Entry* WordProcessor::target(ConversationId conversation) {
+    // The newest document that the conversation made: it may make several.
+    for (auto entry = documents_.rbegin(); entry != documents_.rend(); ++entry) {
+        if (entry->creator == conversation && entry->creatorLive) {
+            return entry->document != nullptr ? &*entry : nullptr;
+        }
+    }
+    return active();
 }
 
 WordProcessor::Entry* WordProcessor::find(int number) {
@@ -128,7 +140,7 @@ void WordProcessor::releaseFinishedDocuments() {
     // change must not stay in memory. A save still running holds its own snapshot.
     for (std::size_t index = 0; index + 1 < documents_.size(); ++index) {
         Entry& entry = documents_[index];
-        if (entry.document != nullptr && entry.everSaved &&
+        if (entry.document != nullptr && !entry.creatorLive && entry.everSaved &&
             entry.savedRevision == entry.document->revision()) {
             entry.document.reset();
         }
@@ -155,10 +167,14 @@ SaveRequest WordProcessor::requestFor(Entry& entry) {
 std::vector<SaveRequest> WordProcessor::conversationEnded(ConversationId conversation) {
     std::vector<SaveRequest> requests;
     for (Entry& entry : documents_) {
-        if (entry.creator == conversation && needsSave(entry)) {
-            requests.push_back(requestFor(entry));
+        if (entry.creator == conversation) {
+            entry.creatorLive = false;
+            if (needsSave(entry)) {
+                requests.push_back(requestFor(entry));
+            }
         }
     }
+    releaseFinishedDocuments();
     return requests;
 }
 

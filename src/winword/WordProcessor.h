@@ -33,9 +33,15 @@ public:
     struct Result {
         bool accepted = false;
         std::string reason; // Why a command was refused.
+        std::string answer; // What an accepted command gives back: the file a save wrote.
+        static Result accept(std::string answer = {}) { return {true, {}, std::move(answer)}; }
+        static Result refuse(std::string reason) { return {false, std::move(reason), {}}; }
     };
     // Runs a command of one or more bracketed statements for `conversation`. A malformed
     // command runs nothing. Statements run in order; one that is refused stops the rest.
+    // A conversation's statements act on the document that its own FileNewDefault made, so
+    // that conversations at the same time never mix; before it has made one, on the active
+    // document.
     Result execute(ConversationId conversation, std::string_view command);
 
     const std::string& saveFolder() const { return saveFolder_; }
@@ -64,6 +70,7 @@ private:
         // Null once released: saved and no longer active.
         std::unique_ptr<Document> document;
         ConversationId creator = 0;
+        bool creatorLive = true; // its conversation may still send statements to it
         std::uint64_t savedRevision = 0;
         std::uint64_t queuedRevision = 0;
         bool everSaved = false;
@@ -71,6 +78,8 @@ private:
 
     Result run(ConversationId conversation, const Statement& statement);
     Entry* active();
+    // The document that `conversation`'s statements act on, or null.
+    Entry* target(ConversationId conversation);
     Entry* find(int number);
     const Entry* find(int number) const;
     void releaseFinishedDocuments();

@@ -1,5 +1,6 @@
 // The ddexport program as scripts run it: a real process, real tables, a real winword.
 
+#include "ProgramRun.h"
 #include "export/ExportFixture.h"
 
 #include <QProcess>
@@ -12,31 +13,9 @@ using export_tests::executedCommands;
 using export_tests::stopServerAt;
 using testing_support::readTableWithPandoc;
 
-QString program() {
-    return QString::fromUtf8(std::getenv("DDEXPORT_BUILD_DIR")) + "/bin/ddexport";
-}
-
-struct ProgramRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ProgramRun runDdexport(const QStringList& arguments) {
-    QProcess process;
-    process.start(program(), arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = "ddexport did not finish";
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using app_tests::program;
+using app_tests::ProgramRun;
+using app_tests::runDdexport;
 
 class Program : public ::testing::Test {
 protected:

@@ -172,6 +172,41 @@ void saveAll(WordProcessor& processor, const std::vector<SaveRequest>& requests)
     }
 }
 
+TEST_F(WordProcessorTest, EachConversationWritesIntoTheDocumentItMade) {
+    // Two exports at once, their statements interleaved as the server receives them.
+    ASSERT_TRUE(processor.execute(1, "[FileNewDefault]").accepted);
+    ASSERT_TRUE(processor.execute(2, "[FileNewDefault]").accepted);
+    for (const char* line : {"[Insert \"A\r\"]", "[Insert \"a1\r\"]"}) {
+        ASSERT_TRUE(processor.execute(1, line).accepted);
+        ASSERT_TRUE(processor.execute(2, std::string(line).replace(9, 1, "B")).accepted);
+    }
+    ASSERT_TRUE(processor.execute(3, "[Insert \"to the active one\r\"]").accepted);
+    for (ConversationId conversation : {1, 2}) {
+        ASSERT_TRUE(processor.execute(conversation, "[StartOfDocument 1]").accepted);
+        ASSERT_TRUE(processor.execute(conversation, "[TableInsertTable .NumColumns = 1]").accepted);
+    }
+    const auto first = processor.conversationEnded(1);
+    const auto second = processor.conversationEnded(2);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0].baseName, "Document1");
+    EXPECT_EQ(first[0].content->text, "A\ra1\r");
+    EXPECT_EQ(second[0].content->text, "B\rB1\rto the active one\r");
+    EXPECT_EQ(first[0].content->tables.size(), 1u);
+    EXPECT_EQ(second[0].content->tables.size(), 1u);
+}
+
+TEST_F(WordProcessorTest, ASavedDocumentStaysItsConversationsWhileThatGoesOn) {
+    ASSERT_TRUE(processor.execute(1, "[FileNewDefault]").accepted);
+    ASSERT_TRUE(processor.execute(2, "[FileNewDefault]").accepted);
+    const auto saved = processor.execute(1, "[FileSaveAs .Name = \"one.docx\"]");
+    ASSERT_TRUE(saved.accepted) << saved.reason;
+    EXPECT_EQ(saved.answer, folder.filePath("one.docx").toStdString());
+    EXPECT_TRUE(processor.holdsContent(1));
+    EXPECT_TRUE(processor.execute(1, "[Insert \"after the save\"]").accepted);
+    EXPECT_EQ(processor.conversationEnded(1).at(0).content->text, "after the save");
+}
+
 TEST_F(WordProcessorTest, RepeatedExportsKeepOnlyTheActiveDocumentsContent) {
     for (ConversationId conversation = 1; conversation <= 4; ++conversation) {
         exportTable(processor, conversation);

@@ -75,10 +75,14 @@ bool Channel::isOpen() const {
 }
 
 bool Channel::accepted(char type, const std::string& payload, std::string* answer) {
+    lastAnswer_.clear();
     auto reply = connection_->request(static_cast<FrameType>(type), payload, timeout_);
     if (!reply) {
         error_ = connection_->error();
         return false;
+    }
+    if (type == 'X') {
+        lastAnswer_ = reply->payload;
     }
     if (reply->type != FrameType::Accepted) {
         error_ = connection_->error().empty() ? "refused by the server" : connection_->error();

@@ -41,6 +41,9 @@ public:
     std::chrono::milliseconds answerTimeout() const { return timeout_; }
     // Why the last call failed, for diagnostics; empty after a success.
     const std::string& lastError() const { return error_; }
+    // The text of the last answer: for an execute, what the command gave back or why it was
+    // refused (empty when the server says nothing more).
+    const std::string& lastAnswer() const { return lastAnswer_; }
 
 private:
     bool accepted(char type, const std::string& payload, std::string* answer = nullptr);
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<Connection> connection_;
     std::chrono::milliseconds timeout_;
     std::string error_;
+    std::string lastAnswer_;
 };
 
 // The window titles that every live DDE server of this user reports, in the order of their

@@ -35,6 +35,7 @@ bool Dde::open(const std::string& service, const std::string& topic) {
 }
 
 bool Dde::execute(const std::string& command) {
+    bytesExecuted_ += command.size();
     return channel_.execute(command);
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/dde/Channel.h"
 
+#include <cstdint>
 #include <string>
 
 namespace host::ui {
@@ -24,10 +25,15 @@ public:
     bool execute(const std::string& command);
     void close();
     bool isOpen() const { return channel_.isOpen(); }
+    // The conversation itself, for callers that need its time limit or its answers' texts.
+    host::dde::Channel& channel() { return channel_; }
+    // The bytes of every command executed so far: what the server holds of this conversation.
+    std::uint64_t bytesExecuted() const { return bytesExecuted_; }
 
 private:
     const host::ui::Object& context_;
     host::dde::Channel channel_;
+    std::uint64_t bytesExecuted_ = 0;
 };
 
 } // namespace host::system

@@ -97,7 +97,8 @@ TEST_F(ChannelTest, EveryFrameTypeGetsItsAnswer) {
     expectAnswer(encodeFrame(FrameType::Initiate), FrameType::Accepted);
     expectAnswer(encodeFrame(FrameType::Initiate), FrameType::Refused); // already open
     expectAnswer(encodeFrame(FrameType::Execute, "[FileNewDefault]"), FrameType::Accepted);
-    expectAnswer(encodeFrame(FrameType::Execute, "[NoSuchThing]"), FrameType::Refused);
+    expectAnswer(encodeFrame(FrameType::Execute, "[NoSuchThing]"), FrameType::Refused,
+                 "unknown statement NoSuchThing"); // a refusal says why
     expectAnswer(encodeFrame(FrameType::WindowTitles), FrameType::Accepted,
                  "Microsoft Word - Document1\n");
     expectAnswer(encodeFrame(FrameType::Terminate), FrameType::Accepted);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "host/system/Dde.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// How long winword may take to answer the save of a document that holds `documentBytes` of
+// text: a few seconds, plus one second for every 256 KiB.
+std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes);
+
+// Saves the export's own document as `path`, from inside the export's own conversation, and
+// keeps what came of it.
+class DocumentSave {
+public:
+    explicit DocumentSave(std::string path) : path_(std::move(path)) {}
+
+    void run(host::system::Dde& dde);
+
+    bool attempted() const { return attempted_; }
+    bool saved() const { return saved_; }
+    const std::string& savedPath() const { return savedPath_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::string path_;
+    bool attempted_ = false;
+    bool saved_ = false;
+    std::string savedPath_;
+    std::string problem_;
+};
+
+} // namespace app

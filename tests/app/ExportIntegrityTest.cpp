@@ -1,0 +1,162 @@
+// Exports as scripts run them, several at once and with --out files that cannot be written:
+// a real ddexport process, real tables, a real winword.
+
+#include "ProgramRun.h"
+#include "export/ExportFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using app_tests::program;
+using app_tests::ProgramRun;
+using app_tests::runDdexport;
+using export_tests::executedCommands;
+using testing_support::readTableWithPandoc;
+using Rows = std::vector<std::vector<std::string>>;
+
+class ExportIntegrity : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(logDir.isValid());
+        Rows orders{{"NUMBER", "ITEM"}};
+        std::vector<fixtures::Row> orderRows;
+        for (int i = 1; i <= 120; ++i) {
+            orders.push_back({std::to_string(1000 + i), "item " + std::to_string(i)});
+            orderRows.push_back({orders.back()[0], orders.back()[1]});
+        }
+        tables.dbase("ORDERS.DBF", {{"NUMBER", "CHARACTER", 6}, {"ITEM", "CHARACTER", 20}},
+                     orderRows);
+        Rows customers{{"Name"}};
+        std::vector<fixtures::Row> customerRows;
+        for (int i = 1; i <= 90; ++i) {
+            customers.push_back({"Customer " + std::to_string(i)});
+            customerRows.push_back({customers.back()[0], "City " + std::to_string(i)});
+        }
+        tables.paradox("CUSTOMER.DB", {{"Name", "ALPHA", 20}, {"City", "ALPHA", 20}}, customerRows);
+        expected = {{"ORDERS", orders}, {"CUSTOMER", customers}};
+    }
+    QString work() const { return QString::fromStdString(tables.path()); }
+    QString log() const { return logDir.filePath("winword.log"); }
+    QStringList exportArguments(const QString& table, const QString& out) const {
+        QStringList arguments{"export", table, "--work", work(), "--out", out};
+        if (table == "CUSTOMER") {
+            arguments += {"--fields", "Name"};
+        }
+        return arguments;
+    }
+
+    fixtures::TableDir tables;
+    QTemporaryDir logDir;
+    std::map<QString, Rows> expected;
+    testing_support::RunningWinword winword;
+};
+
+TEST_F(ExportIntegrity, ConcurrentExportsEachSaveExactlyTheirOwnTable) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    struct Run {
+        QString table;
+        QString out;
+        std::unique_ptr<QProcess> process;
+    };
+    std::vector<Run> runs;
+    for (int i = 0; i < 6; ++i) {
+        const QString table = i % 2 == 0 ? "ORDERS" : "CUSTOMER";
+        const QString out = logDir.filePath(QString("run%1.docx").arg(i));
+        runs.push_back({table, out, std::make_unique<QProcess>()});
+    }
+    for (Run& run : runs) {
+        run.process->start(program(), exportArguments(run.table, run.out));
+    }
+    for (Run& run : runs) {
+        ASSERT_TRUE(run.process->waitForFinished(120000)) << run.out.toStdString();
+        EXPECT_EQ(run.process->exitCode(), 0) << run.process->readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.process->readAllStandardOutput()).trimmed(), run.out);
+    }
+    for (const Run& run : runs) {
+        const auto table = readTableWithPandoc(run.out);
+        ASSERT_TRUE(table.error.empty()) << table.error;
+        EXPECT_EQ(table.rows, expected[run.table]) << run.out.toStdString();
+    }
+}
+
+// Each refused --out: exit 2 with the cause named, nothing sent, no new file anywhere.
+struct OutCase {
+    const char* name;
+    QString (*out)(const QString& folder); // makes what the case needs under `folder`
+    const char* cause;
+};
+
+QString makeFile(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+    return path;
+}
+
+const OutCase outCases[] = {
+    {"exists", [](const QString& f) { return makeFile(f + "/taken.docx"); },
+     "the file exists already"},
+    {"folderMissing", [](const QString& f) { return f + "/missing/new.docx"; },
+     "/missing does not exist"},
+    {"fileAsFolder", [](const QString& f) { return makeFile(f + "/plain") + "/new.docx"; },
+     "/plain is not a folder"},
+    {"aFolder", [](const QString& f) { return f; }, "it is a folder"},
+    {"doubleQuote", [](const QString& f) { return f + "/say \"hi\".docx"; }, "double quote"},
+    {"lineFeed", [](const QString& f) { return f + "/two\nlines.docx"; }, "control character"},
+    {"nameTooLong", [](const QString& f) { return f + "/" + QString(300, 'n') + ".docx"; },
+     "longer than 255 bytes"},
+};
+
+class RefusedOut : public ExportIntegrity, public ::testing::WithParamInterface<OutCase> {};
+
+TEST_P(RefusedOut, IsRefusedBeforeAnythingIsSent) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    QTemporaryDir folder;
+    const QString out = GetParam().out(folder.path());
+    const QStringList before =
+        QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    const ProgramRun run = runDdexport(exportArguments("ORDERS", out));
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(GetParam().cause)) << run.err.toStdString();
+    EXPECT_TRUE(executedCommands(log()).empty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    EXPECT_TRUE(QDir(winword.saveFolder()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedOut, ::testing::ValuesIn(outCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A folder the user may not write in. Root writes anywhere, so as root the program runs as
+// the unprivileged user "nobody" against a folder of root's own.
+TEST_F(ExportIntegrity, AnOutFolderThatIsNotWritableIsRefusedBeforeAnythingIsSent) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    QTemporaryDir folder;
+    QStringList wrapper;
+    if (::geteuid() == 0) {
+        wrapper = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ExeOwner | QFile::ReadOther |
+                                                             QFile::ExeOther));
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString out = folder.filePath("new.docx");
+
+    const ProgramRun run = runDdexport(exportArguments("ORDERS", out), wrapper);
+
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("is not writable")) << run.err.toStdString();
+    EXPECT_TRUE(executedCommands(log()).empty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+} // namespace
