@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# build.sh DIR [cmake options...]: configures and builds the tree into DIR.
+# build.sh DIR [cmake options...]: configures and builds the tree into DIR, with warnings as
+# errors (a later -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF or -DCMAKE_BUILD_TYPE=... wins).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1; shift
-cmake -S "$top" -B "$top/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+cmake -S "$top" -B "$top/$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
 cmake --build "$top/$dir" --parallel "$(nproc)"

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
 #include "host/data/Session.h"
+#include "host/desktop/Desktop.h"
 #include "host/qt/FileDialogBrowser.h"
 #include "host/qt/Host.h"
-#include "host/system/Desktop.h"
 #include "shell/ExportForm.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "chooser/FieldChooser.h"
 
 #include "host/data/TCursor.h"
-#include "host/system/Desktop.h"
+#include "host/desktop/Desktop.h"
 #include "host/system/Text.h"
 #include "host/ui/Form.h"
 

@@ -2,7 +2,7 @@
 
 #include "export/ExportLine.h"
 #include "export/WordCommands.h"
-#include "host/system/Desktop.h"
+#include "host/desktop/Desktop.h"
 #include "host/system/Failure.h"
 #include "host/system/Text.h"
 #include "indicators/Blinker.h"

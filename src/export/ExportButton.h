@@ -4,7 +4,7 @@
 // field in the order of lstSelected, into a new word-processor document that becomes a table.
 
 #include "host/data/TCursor.h"
-#include "host/system/Dde.h"
+#include "host/desktop/Dde.h"
 #include "host/ui/Object.h"
 
 #include <functional>

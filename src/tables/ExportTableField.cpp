@@ -1,6 +1,6 @@
 #include "tables/ExportTableField.h"
 
-#include "host/system/Desktop.h"
+#include "host/desktop/Desktop.h"
 #include "host/system/Text.h"
 #include "host/ui/Form.h"
 #include "shell/ExportForm.h"

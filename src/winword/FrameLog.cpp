@@ -7,6 +7,18 @@
 
 namespace winword {
 
+namespace {
+
+// "#N", started as a string of its own: GCC 12 at -O3 warns falsely (-Wrestrict, GCC bug
+// 105329) when a literal is put in front of a temporary string.
+std::string connectionTag(unsigned long connection) {
+    std::string tag = "#";
+    tag += std::to_string(connection);
+    return tag;
+}
+
+} // namespace
+
 std::string visible(std::string_view bytes) {
     static const char* const hex = "0123456789ABCDEF";
     std::string out;
@@ -70,7 +82,7 @@ void FrameLog::frame(unsigned long connection, char type, std::string_view paylo
         return;
     }
     std::string text =
-        "#" + std::to_string(connection) + " " + type + " " + visible(payload) + " -> " + answer;
+        connectionTag(connection) + " " + type + " " + visible(payload) + " -> " + answer;
     if (!note.empty()) {
         text += " (" + visible(note) + ")";
     }
@@ -79,7 +91,7 @@ void FrameLog::frame(unsigned long connection, char type, std::string_view paylo
 
 void FrameLog::event(unsigned long connection, std::string_view text) {
     if (isOpen()) {
-        line("#" + std::to_string(connection) + " " + visible(text));
+        line(connectionTag(connection) + " " + visible(text));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "export/ExportButton.h"
 #include "indicators/Blinker.h"
 #include "indicators/PercentGauge.h"
+#include "support/Numbered.h"
 
 #include <QDir>
 #include <QTest>
@@ -66,14 +67,14 @@ TEST_P(ExportSizes, BuildsHeaderRowAndOneRowPerRecordInTableOrder) {
     std::vector<Column> columns;
     std::vector<std::string> names;
     for (int i = 1; i <= fields; ++i) {
-        names.push_back("F" + std::to_string(i));
+        names.push_back(test_support::numbered("F", i));
         columns.push_back({names.back(), "ALPHA", 12});
     }
     std::vector<Row> rows;
     for (int k = 1; k <= records; ++k) {
         Row row;
         for (int i = 1; i <= fields; ++i) {
-            row.push_back("r" + std::to_string(k) + "c" + std::to_string(i));
+            row.push_back(test_support::numbered("r", k).append(test_support::numbered("c", i)));
         }
         rows.push_back(row);
     }
@@ -103,7 +104,8 @@ TEST_P(ExportSizes, BuildsHeaderRowAndOneRowPerRecordInTableOrder) {
     for (int k = 1; k <= records; ++k) {
         std::vector<std::string> expected;
         for (int i = 1; i <= fields; ++i) {
-            expected.push_back("r" + std::to_string(k) + "c" + std::to_string(i));
+            expected.push_back(
+                test_support::numbered("r", k).append(test_support::numbered("c", i)));
         }
         ASSERT_EQ(table.rows[static_cast<std::size_t>(k)], expected) << "record " << k;
     }
@@ -348,7 +350,7 @@ TEST_F(ExportFixture, TableOfMoreThan63ColumnsIsRefusedAndReported) {
     std::vector<std::string> names;
     Row row;
     for (int i = 1; i <= 64; ++i) {
-        names.push_back("C" + std::to_string(i));
+        names.push_back(test_support::numbered("C", i));
         columns.push_back({names.back(), "ALPHA", 3});
         row.push_back("v");
     }

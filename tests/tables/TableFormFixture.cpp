@@ -1,7 +1,7 @@
 #include "TableFormFixture.h"
 
 #include "host/data/Session.h"
-#include "host/system/Desktop.h"
+#include "host/desktop/Desktop.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "host/ui/Object.h"
+#include "support/Numbered.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                      l.setCount(0);
                      for (int i = 1; i <= 3; ++i) {
                          l.setSelection(i);
-                         l.setValue("F" + std::to_string(i));
+                         l.setValue(test_support::numbered("F", i));
                      }
                      l.setSelection(1);
                  },

@@ -1,6 +1,6 @@
 // The window list, program start and pointer library as form code reaches them.
 
-#include "host/system/Desktop.h"
+#include "host/desktop/Desktop.h"
 
 #include "host/system/ExternalLibrary.h"
 #include "host/system/Failure.h"

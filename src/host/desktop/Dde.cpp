@@ -1,6 +1,6 @@
-#include "host/system/Dde.h"
+#include "host/desktop/Dde.h"
 
-#include "host/system/Desktop.h"
+#include "host/desktop/Desktop.h"
 #include "host/ui/Object.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "host/system/Desktop.h"
+#include "host/desktop/Desktop.h"
 
 #include "host/data/Session.h"
 #include "host/dde/Channel.h"
