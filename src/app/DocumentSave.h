@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/system/Dde.h"
+#include "host/desktop/Dde.h"
 
 #include <chrono>
 #include <cstdint>
