@@ -29,6 +29,12 @@ public:
     host::ui::DynArray<std::string>& hoverHints() override { return dyUiObjMsg; }
     host::ui::DynArray<host::ui::UIObject>& hotKeys() override { return dyKeys; }
 
+    // Alt plus a character clicks the object that dyKeys holds for it.
+    void menuAction(host::ui::MenuEvent& event) override;
+    // The status bar shows the hint of an object the mouse enters, the banner when it leaves one.
+    void mouseEnter(host::ui::MouseEvent& event) override;
+    void mouseExit(host::ui::MouseEvent& event) override;
+
     // The names of the fields to export, in the order of lstSelected; refilled at each export.
     host::system::Array ayFieldList;
     // The hot-key table and the hover-hint table.

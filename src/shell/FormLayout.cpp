@@ -7,6 +7,8 @@
 #include "indicators/Blinker.h"
 #include "indicators/PercentGauge.h"
 #include "indicators/StatusLight.h"
+#include "shell/Buttons.h"
+#include "shell/FormTexts.h"
 #include "shell/Pages.h"
 #include "tables/ExportTableField.h"
 
@@ -96,13 +98,6 @@ private:
     LayoutRow row_;
 };
 
-RichText helpTitle() {
-    return {
-        TextParagraph({TextRun("Varnek's Export Tool", Bold, "Wide Latin", 18)}, centred),
-        TextParagraph({TextRun("by Varnek, on the ddexport host", Plain, "Arial", 10)}, centred),
-    };
-}
-
 constexpr const char* cursorsNote = "CURSORS.DLL must be on your path or in the working dir. You "
                                     "can find it in the same directory with this tool.";
 
@@ -114,7 +109,7 @@ std::vector<LayoutRow> formLayout() {
     // Main page: the top panel above, the field chooser below.
     Row(Kind::Page,         "pgMain",         "",               0,    0,    PageWidth, PageHeight).as<PgMain>(),
     Row(Kind::Box,          "boxTopPanel",    "pgMain",         15,   15,   8310, 810 ).look(lightGray, raised),
-    Row(Kind::Button,       "btnHelp",        "boxTopPanel",    105,  90,   630,  630 ).label("Help"),
+    Row(Kind::Button,       "btnHelp",        "boxTopPanel",    105,  90,   630,  630 ).label("Help").as<HelpButton>(),
     Row(Kind::Bitmap,       "",               "btnHelp",        120,  60,   360,  450 ).look(clear, none).image("help"),
     Row(Kind::Field,        "fldExportTable", "boxTopPanel",    885,  230,  3900, 270 ).look(lightGray, none).font(arial10, left)
                                                                                      .editArea(1335, 0, 2535, 270, white, sunken).as<ExportTableField>(),
@@ -131,7 +126,7 @@ std::vector<LayoutRow> formLayout() {
                                                                                      .label("Off"),
     Row(Kind::Bitmap,       "bmpGreenLight",  "boxStatusLight", 0,    60,   285,  495 ).look(clear, none).image("greenLight")
                                                                                      .label("Ready"),
-    Row(Kind::Button,       "btnDone",        "boxTopPanel",    6825, 90,   1395, 630 ),
+    Row(Kind::Button,       "btnDone",        "boxTopPanel",    6825, 90,   1395, 630 ).as<DoneButton>(),
     Row(Kind::Bitmap,       "",               "btnDone",        135,  60,   390,  495 ).look(clear, none).image("done"),
     Row(Kind::Text,         "",               "btnDone",        592,  195,  510,  240 ).look(clear, none).text("Done", system10, left, 0),
 
@@ -160,12 +155,13 @@ std::vector<LayoutRow> formLayout() {
     Row(Kind::Text,         "txtCursorsNote", "boxLists",       2865, 1755, 2610, 780 ).look(green, none).text(cursorsNote, arial10, left).hidden(),
 
     // Help page.
-    Row(Kind::Page,         "pgHelp",         "",               0,    0,    PageWidth, PageHeight),
-    Row(Kind::Box,          "boxHelpPanel",   "pgHelp",         15,   15,   8310, 3420).look(lightGray, raised),
+    Row(Kind::Page,         "pgHelp",         "",               0,    0,    PageWidth, PageHeight).as<PgHelp>(),
+    Row(Kind::Box,          "boxHelpPanel",   "pgHelp",         15,   15,   8310, 3420).look(lightGray, raised).as<HelpPanel>(),
     Row(Kind::Text,         "txtHelpTitle",   "boxHelpPanel",   135,  60,   7995, 750 ).look(cyan, sunken).rich(helpTitle()),
     Row(Kind::Box,          "boxHelpFrame",   "boxHelpPanel",   135,  900,  7995, 2010).look(clear, sunken),
-    Row(Kind::Text,         "txtHelp",        "boxHelpFrame",   90,   15,   7890, 1980).look(clear, none).font(arial10, left).label("Help"),
-    Row(Kind::Button,       "btnReturn",      "boxHelpPanel",   0,    2955, 7995, 390 ),
+    Row(Kind::Text,         "txtHelp",        "boxHelpFrame",   90,   15,   7890, 1980).look(clear, none).font(arial10, left).label("Help")
+                                                                                     .rich(helpText()),
+    Row(Kind::Button,       "btnReturn",      "boxHelpPanel",   0,    2955, 7995, 390 ).as<ReturnButton>(),
     Row(Kind::Text,         "",               "btnReturn",      3750, 75,   495,  240 ).look(clear, none).text("Done", arial10Bold, left, 0),
 
     // Progress page: only the progress box is ever seen.
