@@ -1,0 +1,131 @@
+#include "ShellFixture.h"
+#include "indicators/PercentGauge.h"
+#include "shell/FormLayout.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace shell_tests {
+namespace {
+
+using namespace host::ui;
+
+class Pages : public ShellFixture {
+protected:
+    std::map<std::string, std::string> keys() {
+        std::map<std::string, std::string> named;
+        for (const auto& [key, object] : exportForm().dyKeys) {
+            named[key] = object.isAssigned() ? object->name() : "";
+        }
+        return named;
+    }
+    void pageKeys() {
+        key(Qt::Key_PageDown, Qt::ControlModifier);
+        key(Qt::Key_PageUp, Qt::ControlModifier);
+        key(Qt::Key_PageDown, Qt::ControlModifier);
+    }
+    const std::map<std::string, std::string> mainKeys{
+        {"Alt+X", "btnExport"},      {"Alt+A", "fldExportTable"}, {"Alt+D", "btnDone"},
+        {"Alt+N", "fldNonSelected"}, {"Alt+T", "fldSelected"},    {"Alt+S", "btnSelect"},
+        {"Alt+U", "btnUnSelect"},    {"Alt+H", "btnHelp"},        {"Alt+Q", "btnHelp"}};
+    const std::map<std::string, std::string> helpKeys{{"Alt+D", "btnReturn"}};
+};
+
+TEST_F(Pages, TheFormOpensInItsStartState) {
+    EXPECT_EQ(page(), tool::MainPage);
+    EXPECT_EQ(form().get<Field>("fldExportTable").editText(), "");
+    EXPECT_EQ(selected().count(), 0);
+    EXPECT_EQ(nonSelected().count(), 0);
+    EXPECT_EQ(form().get("txtNbrRecs").value(), "");
+    for (const auto& [lamp, lit] :
+         {std::pair{"bmpGreenLight", true}, std::pair{"bmpRedLight", false},
+          std::pair{"bmpGrayLight", false}}) {
+        EXPECT_EQ(form().get(lamp).isShowing(), lit) << lamp;
+        EXPECT_EQ(widget(lamp)->isVisible(), lit) << lamp;
+    }
+    EXPECT_EQ(keys(), mainKeys);
+    std::vector<std::string> hinted;
+    for (const auto& [name, hint] : exportForm().dyUiObjMsg) {
+        hinted.push_back(name);
+    }
+    EXPECT_EQ(hinted, (std::vector<std::string>{"btmpNSDown", "btmpNSUp", "btmpSDown", "btmpSUp",
+                                                "btnDone", "btnExport", "btnHelp", "btnReturn",
+                                                "btnSelect", "btnUnSelect", "fldExportTable",
+                                                "fldNonSelected", "fldSelected"}));
+    EXPECT_TRUE(exportForm().lCheckValid);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Pages, TheHostsPageKeysLeaveTheMainPageWhereItIs) {
+    form().get("fldSelected").moveTo();
+    pageKeys();
+    EXPECT_EQ(page(), tool::MainPage);
+    EXPECT_EQ(focused(), "fldSelected");
+    EXPECT_TRUE(host->viewOf(form())->widgetOf(form().get("btnExport"))->isVisible());
+}
+
+TEST_F(Pages, TheHostsPageKeysLeaveTheHelpPageWhereItIs) {
+    click("btnHelp");
+    ASSERT_EQ(page(), tool::HelpPage);
+    pageKeys();
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(page(), tool::HelpPage);
+    EXPECT_EQ(focused(), "btnReturn");
+    EXPECT_TRUE(widget("btnReturn")->isVisible());
+    EXPECT_EQ(keys(), helpKeys);
+}
+
+TEST_F(Pages, TheHostsPageKeysLeaveTheProgressPageWhereItIs) {
+    auto& gauge = form().get<tool::PercentGauge>("boxPercentGauge");
+    gauge.ShowGauge();
+    ASSERT_EQ(page(), tool::ProgressPage);
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(page(), tool::ProgressPage);
+    EXPECT_TRUE(widget("boxPercentGauge")->isVisible());
+    EXPECT_EQ(keys(), mainKeys) << "the main page's keys stay while the progress page shows";
+    gauge.HideGauge();
+    EXPECT_EQ(page(), tool::MainPage);
+}
+
+TEST_F(Pages, HelpShowsTheHelpPageWithItsOneKey) {
+    click("btnHelp");
+    EXPECT_EQ(page(), tool::HelpPage);
+    EXPECT_EQ(keys(), helpKeys);
+    EXPECT_TRUE(widget("txtHelp")->isVisible());
+}
+
+TEST_F(Pages, ReturningFromHelpKeepsTheTableTheListsAndTheCount) {
+    form().get("fldExportTable").setValue("CUSTOMER");
+    fill(selected(), {"Name", "City"});
+    fill(nonSelected(), {"Id"});
+    form().get("txtNbrRecs").setValue("12 records");
+    click("btnHelp");
+    click("btnReturn");
+    EXPECT_EQ(page(), tool::MainPage);
+    EXPECT_EQ(focused(), "fldExportTable");
+    EXPECT_EQ(form().get("fldExportTable").value(), "CUSTOMER");
+    EXPECT_EQ(selected().items(), (chooser_tests::Items{"Name", "City"}));
+    EXPECT_EQ(nonSelected().items(), (chooser_tests::Items{"Id"}));
+    EXPECT_EQ(form().get("txtNbrRecs").value(), "12 records");
+    EXPECT_EQ(keys(), mainKeys);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Pages, DoneClosesTheForm) {
+    click("btnDone");
+    EXPECT_TRUE(form().isClosed());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Pages, DoneWithAnUncommittedInvalidNameClosesWithoutAMessage) {
+    form().get("fldExportTable").moveTo();
+    type("NOSUCHTABLE");
+    click("btnDone");
+    EXPECT_TRUE(form().isClosed());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+} // namespace
+} // namespace shell_tests

@@ -1,0 +1,24 @@
+#include "ShellFixture.h"
+
+#include <QApplication>
+
+namespace shell_tests {
+
+QWidget* ShellFixture::keyboardWidget() {
+    QWidget* target = QApplication::focusWidget();
+    return target != nullptr ? target : host->viewOf(form())->client();
+}
+
+void ShellFixture::key(Qt::Key k, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(keyboardWidget(), k, modifiers);
+}
+
+void ShellFixture::type(const QString& text) {
+    QTest::keyClicks(keyboardWidget(), text);
+}
+
+QWidget* ShellFixture::widgetOf(const host::ui::Object& object) {
+    return host->viewOf(form())->widgetOf(object);
+}
+
+} // namespace shell_tests
