@@ -2,6 +2,7 @@
 #include "indicators/PercentGauge.h"
 #include "shell/FormLayout.h"
 
+#include <QApplication>
 #include <map>
 #include <utility>
 #include <vector>
@@ -34,6 +35,9 @@ protected:
 
 TEST_F(Pages, TheFormOpensInItsStartState) {
     EXPECT_EQ(page(), tool::MainPage);
+    EXPECT_EQ(focused(), "fldExportTable");
+    EXPECT_EQ(QApplication::focusWidget(),
+              host->viewOf(form())->keyWidgetOf(form().get("fldExportTable")));
     EXPECT_EQ(form().get<Field>("fldExportTable").editText(), "");
     EXPECT_EQ(selected().count(), 0);
     EXPECT_EQ(nonSelected().count(), 0);

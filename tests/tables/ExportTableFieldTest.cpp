@@ -121,7 +121,10 @@ TEST_F(ExportTableField, TheCheckOfAChoiceShowsInTheStatusBarAndThePointer) {
 
     rightClick("fldExportTable");
 
-    EXPECT_EQ(status.history, (std::vector<std::string>{"Validating table...", ""}));
+    // The mouse enters the field first, which shows the field's hint.
+    EXPECT_EQ(status.history,
+              (std::vector<std::string>{"Right click or ctrl+spacebar for file browser",
+                                        "Validating table...", ""}));
     EXPECT_EQ(pointer.history, (std::vector{MouseWait, MouseArrow}));
 }
 
