@@ -29,8 +29,10 @@ void ExportForm::menuAction(MenuEvent& event) {
     if (event.isPreFilter() || event.id() != MenuControlKeyMenu) {
         return;
     }
+    // The table keeps the main page's keys while the progress page shows; a key reaches only
+    // what the page shown holds, so that no key closes the form or turns the page mid-export.
     const UIObject* entry = dyKeys.find(keyText(event.data()));
-    if (entry == nullptr || !entry->isAssigned()) {
+    if (entry == nullptr || !entry->isAssigned() || !(*entry)->isShowing()) {
         return; // the host handles the key as it would without the tool
     }
     event.disableDefault();

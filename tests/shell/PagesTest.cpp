@@ -93,6 +93,21 @@ TEST_F(Pages, TheHostsPageKeysLeaveTheProgressPageWhereItIs) {
     EXPECT_EQ(page(), tool::MainPage);
 }
 
+TEST_F(Pages, TheMainPagesKeysDoNothingWhileTheProgressPageShows) {
+    auto& gauge = form().get<tool::PercentGauge>("boxPercentGauge");
+    gauge.ShowGauge();
+    for (Qt::Key k : {Qt::Key_D, Qt::Key_H, Qt::Key_Q, Qt::Key_X, Qt::Key_A, Qt::Key_S}) {
+        alt(k);
+    }
+    EXPECT_FALSE(form().isClosed());
+    EXPECT_EQ(page(), tool::ProgressPage);
+    EXPECT_EQ(focused(), "boxPercentGauge");
+    EXPECT_TRUE(boxes.shown.empty());
+    gauge.HideGauge();
+    alt(Qt::Key_H);
+    EXPECT_EQ(page(), tool::HelpPage) << "back on the main page its keys act again";
+}
+
 TEST_F(Pages, HelpShowsTheHelpPageWithItsOneKey) {
     click("btnHelp");
     EXPECT_EQ(page(), tool::HelpPage);
