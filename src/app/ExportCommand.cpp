@@ -127,18 +127,21 @@ int runExportCommand(const CommandLine& line) {
         exportButton.setFinalStep([&save](host::system::Dde& dde) { save.run(dde); });
     }
     user.click(exportButton);
+    int status = 0;
+    // Where the document went is worth knowing even when the export itself fell short.
+    if (save.attempted()) {
+        if (save.saved()) {
+            std::cout << save.savedPath() << "\n";
+        } else {
+            std::cerr << "ddexport: " << save.problem() << "\n";
+            status = 1;
+        }
+    }
     if (!exportButton.lastOutcome().complete()) {
         std::cerr << "ddexport: the export did not make a complete document\n";
-        return 1;
+        status = 1;
     }
-    if (save.attempted()) {
-        if (!save.saved()) {
-            std::cerr << "ddexport: " << save.problem() << "\n";
-            return 1;
-        }
-        std::cout << save.savedPath() << "\n";
-    }
-    return 0;
+    return status;
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "export/ExportButton.h"
 
 #include "export/ExportLine.h"
+#include "export/TableProblems.h"
 #include "export/WordCommands.h"
 #include "host/desktop/Desktop.h"
 #include "host/system/Failure.h"
@@ -82,6 +83,8 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     progress("Building header...");
     BuildFieldList();
     const auto iFields = static_cast<int>(formAs<ExportForm>().ayFieldList.size());
+    outcome_.fields = iFields;
+    outcome_.recordsCounted = liRecs;
     outcome_.headerRefused = !ddeChannel.execute(word::insert(aBuildHeader()));
 
     progress("Sending data to WinWord");
@@ -90,6 +93,9 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
         ++outcome_.recordsSent;
         if (!ddeChannel.execute(word::insert(aBuildRec(tcC)))) {
             ++outcome_.recordsRefused;
+        }
+        if (tcC.recordLostValue()) {
+            ++outcome_.recordsLostValue;
         }
         sleep();
         const double nPct = static_cast<double>(tcC.recno()) / liRecs * 100;
@@ -107,6 +113,9 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     // Closed first, so that the word processor saves the document while the box is open.
     ddeChannel.close();
     reportRefusals();
+    if (const std::string problems = tableProblems(outcome_); !problems.empty()) {
+        msgInfo("Error", problems);
+    }
     progress("");
 }
 

@@ -20,10 +20,15 @@ struct ExportOutcome {
     int recordsRefused = 0;
     bool selectionMade = false; // the inserted text was selected
     bool tableMade = false;
+    int fields = 0;
+    int32_t recordsCounted = 0; // the table's record count when the run opened it
+    int recordsLostValue = 0;   // records with a value the table could not give whole
     bool anyRefused() const {
         return headerRefused || recordsRefused > 0 || !selectionMade || !tableMade;
     }
-    bool complete() const { return documentMade && !anyRefused(); }
+    // Every record counted was read, each with every value whole.
+    bool tableWhole() const { return recordsSent == recordsCounted && recordsLostValue == 0; }
+    bool complete() const { return documentMade && !anyRefused() && tableWhole(); }
 };
 
 class ExportButton : public host::ui::Button {

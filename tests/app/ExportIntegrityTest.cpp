@@ -2,7 +2,10 @@
 // a real ddexport process, real tables, a real winword.
 
 #include "ProgramRun.h"
+#include "app/ExportCommand.h"
+#include "app/Startup.h"
 #include "export/ExportFixture.h"
+#include "host/data/BoundedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +86,27 @@ TEST_F(ExportIntegrity, ConcurrentExportsEachSaveExactlyTheirOwnTable) {
         ASSERT_TRUE(table.error.empty()) << table.error;
         EXPECT_EQ(table.rows, expected[run.table]) << run.out.toStdString();
     }
+}
+
+TEST_F(ExportIntegrity, AValueTheTableCannotGiveWholeEndsTheCommandWithStatusOne) {
+    tables.paradox("MEMOS.DB", {{"NAME", "ALPHA", 10}, {"NOTE", "MEMO", 10}},
+                   {{"a", std::string(5000, 'm')}, {"b", "short"}});
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    const host::data::ScopedMemoSizeLimit limit(1024);
+    app::installSession(work().toStdString(), [](const std::string&) {});
+    app::CommandLine line;
+    line.exportCommand = true;
+    line.table = "MEMOS";
+    line.out = logDir.filePath("memos.docx").toStdString();
+
+    ::testing::internal::CaptureStderr();
+    const int status = app::runExportCommand(line);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("Error: 1 of the 2 records lost a value"), std::string::npos) << err;
+    const auto table = readTableWithPandoc(QString::fromStdString(line.out));
+    EXPECT_EQ(table.rows, (Rows{{"NAME", "NOTE"}, {"a", ""}, {"b", "short"}})) << table.error;
 }
 
 // Each refused --out: exit 2 with the cause named, nothing sent, no new file anywhere.

@@ -8,6 +8,22 @@
 
 namespace host::data {
 
+namespace {
+uint64_t memoSizeLimit = uint64_t{64} << 20;
+} // namespace
+
+uint64_t maxMemoSize() {
+    return memoSizeLimit;
+}
+
+ScopedMemoSizeLimit::ScopedMemoSizeLimit(uint64_t bytes) : previous_(memoSizeLimit) {
+    memoSizeLimit = bytes;
+}
+
+ScopedMemoSizeLimit::~ScopedMemoSizeLimit() {
+    memoSizeLimit = previous_;
+}
+
 BoundedFile::BoundedFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -6,8 +6,22 @@
 
 namespace host::data {
 
-// The largest memo or blob that any table reader reads; a pointer asking for more is damage.
-constexpr uint64_t maxMemoSize = uint64_t{64} << 20;
+// The largest memo or blob that any table reader reads (64 MiB); a value over it, like one
+// whose pointer leads nowhere, is a lost value: the reader gives "" and says so.
+uint64_t maxMemoSize();
+
+// A smaller bound for as long as this lives, so that a test can show a lost value without
+// writing a 64 MiB memo.
+class ScopedMemoSizeLimit {
+public:
+    explicit ScopedMemoSizeLimit(uint64_t bytes);
+    ~ScopedMemoSizeLimit();
+    ScopedMemoSizeLimit(const ScopedMemoSizeLimit&) = delete;
+    ScopedMemoSizeLimit& operator=(const ScopedMemoSizeLimit&) = delete;
+
+private:
+    uint64_t previous_;
+};
 
 // A read-only file whose size is taken once at opening; every read names its offset and length
 // and fails, rather than reads short, when it would leave the file. Damaged tables are read

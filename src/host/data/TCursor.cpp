@@ -89,6 +89,7 @@ std::string TCursor::fieldName(int fieldNo) const {
 
 bool TCursor::first() {
     recno_ = 0;
+    recordLostValue_ = false;
     if (reader_ && reader_->rewind()) {
         recno_ = 1;
     }
@@ -96,6 +97,7 @@ bool TCursor::first() {
 }
 
 bool TCursor::next() {
+    recordLostValue_ = false;
     if (!reader_ || recno_ == 0) {
         return false;
     }
@@ -133,7 +135,10 @@ std::string TCursor::value(int fieldNo) const {
     if (recno_ == 0 || fieldNo < 1 || fieldNo > nFields()) {
         return "";
     }
-    return reader_->text(fieldNo - 1);
+    const int lostBefore = reader_->lostValues();
+    std::string text = reader_->text(fieldNo - 1);
+    recordLostValue_ = recordLostValue_ || reader_->lostValues() != lostBefore;
+    return text;
 }
 
 } // namespace host::data

@@ -46,6 +46,9 @@ public:
     // "" for a blank value, an unknown field or no current record. Names compare without case.
     std::string value(const std::string& fieldName) const;
     std::string value(int fieldNo) const;
+    // True when a value of the current record came back "" because the table could not give
+    // it whole (a memo over the size bound, or one whose file does not hold it).
+    bool recordLostValue() const { return recordLostValue_; }
 
 private:
     int fieldIndex(const std::string& fieldName) const;
@@ -53,6 +56,7 @@ private:
     Session session_; // a copy, so that installing another session later cannot pull it away
     std::unique_ptr<TableReader> reader_;
     int32_t recno_ = 0;
+    mutable bool recordLostValue_ = false;
 };
 
 } // namespace host::data

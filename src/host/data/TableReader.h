@@ -23,8 +23,17 @@ public:
     virtual bool rewind() = 0;
     // Moves to the next record; false past the last one or when the file cannot be read.
     virtual bool advance() = 0;
-    // The text form of field `index` (from 0) of the current record; "" when blank.
+    // The text form of field `index` (from 0) of the current record; "" when blank, and ""
+    // too for a value that cannot be read whole, which is counted as lost.
     virtual std::string text(int index) const = 0;
+    // How many values text() has given as "" because it could not read them whole.
+    int lostValues() const { return lostValues_; }
+
+protected:
+    void valueLost() const { ++lostValues_; }
+
+private:
+    mutable int lostValues_ = 0;
 };
 
 } // namespace host::data

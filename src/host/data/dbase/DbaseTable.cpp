@@ -190,6 +190,7 @@ std::string DbaseTable::text(int index) const {
     default: {
         const auto memo = memos_.read(raw);
         if (!memo) {
+            valueLost();
             return "";
         }
         return field.type == 'M' ? decoder_.toUtf8(text::trimRight(*memo)) : text::hex(*memo);

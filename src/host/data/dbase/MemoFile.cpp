@@ -54,7 +54,7 @@ std::optional<std::string> MemoFile::read(std::string_view blockNumber) const {
     unsigned char head[8] = {};
     if (file_.readAt(offset, sizeof head, head) && std::equal(head, head + 4, dbase4Mark)) {
         const uint64_t length = le32(head + 4); // counts the 8 bytes in front
-        if (length < 8 || length - 8 > maxMemoSize) {
+        if (length < 8 || length - 8 > maxMemoSize()) {
             return std::nullopt;
         }
         std::string memo;
@@ -65,7 +65,7 @@ std::optional<std::string> MemoFile::read(std::string_view blockNumber) const {
     }
     std::string memo;
     std::string chunk;
-    for (uint64_t at = offset; at < file_.size() && memo.size() <= maxMemoSize; at += chunkSize) {
+    for (uint64_t at = offset; at < file_.size() && memo.size() <= maxMemoSize(); at += chunkSize) {
         const uint64_t length = std::min(chunkSize, file_.size() - at);
         if (!file_.readAt(at, length, chunk)) {
             return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<std::string> MemoFile::read(std::string_view blockNumber) const {
         }
         memo += chunk;
     }
-    return memo.size() <= maxMemoSize ? std::optional<std::string>(memo) : std::nullopt;
+    return memo.size() <= maxMemoSize() ? std::optional<std::string>(memo) : std::nullopt;
 }
 
 } // namespace host::data::dbase

@@ -41,7 +41,7 @@ std::optional<std::string> BlobFile::read(std::string_view field) const {
     }
     const uint64_t offset = where & 0xFFFFFF00u;
     const unsigned index = where & 0xFFu;
-    if (offset == 0 || offset % blockSize != 0 || size > file_.size() || size > maxMemoSize) {
+    if (offset == 0 || offset % blockSize != 0 || size > file_.size() || size > maxMemoSize()) {
         return std::nullopt;
     }
     unsigned char type = 0;

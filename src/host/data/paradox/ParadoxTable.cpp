@@ -116,6 +116,7 @@ bool ParadoxTable::advance() {
 std::string ParadoxTable::blobText(const FieldLayout& field, std::string_view bytes) const {
     const auto data = blobs_.read(bytes);
     if (!data) {
+        valueLost();
         return "";
     }
     if (field.code == Memo || field.code == FmtMemo) {

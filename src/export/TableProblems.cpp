@@ -1,0 +1,39 @@
+#include "export/TableProblems.h"
+
+#include "host/data/BoundedFile.h"
+
+namespace tool {
+
+namespace {
+
+std::string sizeText(uint64_t bytes) {
+    constexpr uint64_t mib = uint64_t{1} << 20;
+    return bytes % mib == 0 ? std::to_string(bytes / mib) + " MiB"
+                            : std::to_string(bytes) + " bytes";
+}
+
+} // namespace
+
+std::string tableProblems(const ExportOutcome& outcome) {
+    std::string text;
+    // The cursor never reads past the count, so only fewer records can come.
+    if (outcome.recordsSent < outcome.recordsCounted) {
+        text = std::to_string(outcome.recordsCounted - outcome.recordsSent) + " of the " +
+               std::to_string(outcome.recordsCounted) +
+               " records could not be read; the table changed or is damaged.";
+    }
+    if (outcome.recordsLostValue > 0) {
+        if (!text.empty()) {
+            text += "\n";
+        }
+        text += std::to_string(outcome.recordsLostValue) + " of the " +
+                std::to_string(outcome.recordsSent) +
+                " records lost a value that the table could not give whole (a memo or blob "
+                "over " +
+                sizeText(host::data::maxMemoSize()) +
+                ", or one its file does not hold); those cells are empty.";
+    }
+    return text;
+}
+
+} // namespace tool

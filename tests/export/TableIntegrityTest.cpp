@@ -1,0 +1,61 @@
+// What the table gives the export is what the document gets, or the user is told: values the
+// table cannot give whole, and records that cannot be read.
+
+#include "ExportFixture.h"
+#include "host/data/BoundedFile.h"
+
+#include <gtest/gtest.h>
+
+namespace export_tests {
+namespace {
+
+using testing_support::readTableWithPandoc;
+using Rows = std::vector<std::vector<std::string>>;
+
+struct Format {
+    const char* name;
+    const char* file;
+    const char* text; // the type name of its text fields
+};
+
+class LostValue : public ExportFixture, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(LostValue, AMemoOverTheBoundIsReportedAndTheOtherRecordsStayWhole) {
+    const host::data::ScopedMemoSizeLimit limit(1024);
+    const std::string longMemo(5000, 'm');
+    const Format format = GetParam();
+    const std::vector<fixtures::Column> columns{{"NAME", format.text, 10}, {"NOTE", "MEMO", 10}};
+    const std::vector<fixtures::Row> rows{
+        {"a", "short note"}, {"b", longMemo}, {"c", "line one\nline two"}};
+    if (std::string(format.name) == "paradox") {
+        tables.paradox(format.file, columns, rows);
+    } else {
+        tables.dbase(format.file, columns, rows);
+    }
+    ASSERT_TRUE(startWinword());
+    openForm();
+    setTable("MEMOS");
+    selectFields({"NAME", "NOTE"});
+
+    pushExport();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Error");
+    EXPECT_EQ(boxes.shown[0].text,
+              "1 of the 3 records lost a value that the table could not give whole (a memo or "
+              "blob over 1024 bytes, or one its file does not hold); those cells are empty.");
+    ASSERT_TRUE(winword->waitForSavedFile("Document1.docx"));
+    const auto table = readTableWithPandoc(winword->savedFile("Document1.docx"));
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    EXPECT_EQ(
+        table.rows,
+        (Rows{{"NAME", "NOTE"}, {"a", "short note"}, {"b", ""}, {"c", "line one\nline two"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LostValue,
+                         ::testing::Values(Format{"paradox", "MEMOS.DB", "ALPHA"},
+                                           Format{"dbase", "MEMOS.DBF", "CHARACTER"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace export_tests
