@@ -2,6 +2,7 @@
 
 #include "app/DocumentSave.h"
 #include "app/OutFile.h"
+#include "app/SavedTable.h"
 #include "export/ExportButton.h"
 #include "host/data/TCursor.h"
 #include "host/qt/Host.h"
@@ -132,6 +133,15 @@ int runExportCommand(const CommandLine& line) {
     if (save.attempted()) {
         if (save.saved()) {
             std::cout << save.savedPath() << "\n";
+            // Our own output is checked too: header and one row per record counted, each
+            // with a cell per field.
+            const auto& outcome = exportButton.lastOutcome();
+            const std::string mismatch = checkSavedTable(
+                save.savedPath(), std::int64_t{1} + outcome.recordsCounted, outcome.fields);
+            if (!mismatch.empty()) {
+                std::cerr << "ddexport: " << mismatch << "\n";
+                status = 1;
+            }
         } else {
             std::cerr << "ddexport: " << save.problem() << "\n";
             status = 1;

@@ -5,7 +5,9 @@
 #include "app/ExportCommand.h"
 #include "app/Startup.h"
 #include "export/ExportFixture.h"
+#include "export/FakeWordServer.h"
 #include "host/data/BoundedFile.h"
+#include "winword/DocxWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +109,33 @@ TEST_F(ExportIntegrity, AValueTheTableCannotGiveWholeEndsTheCommandWithStatusOne
     EXPECT_NE(err.find("Error: 1 of the 2 records lost a value"), std::string::npos) << err;
     const auto table = readTableWithPandoc(QString::fromStdString(line.out));
     EXPECT_EQ(table.rows, (Rows{{"NAME", "NOTE"}, {"a", ""}, {"b", "short"}})) << table.error;
+}
+
+// A stand-in word processor that accepts every command but saves a table that lacks the
+// last record: the command's own read-back finds it.
+TEST_F(ExportIntegrity, ASavedTableShorterThanTheTableSentIsCaughtAndNamed) {
+    tables.paradox("TWO.DB", {{"NAME", "ALPHA", 10}}, {{"a"}, {"b"}});
+    const std::string saveCommand = "[FileSaveAs .Name = \"";
+    export_tests::FakeWordServer server([&](const std::string& command) {
+        if (command.starts_with(saveCommand)) {
+            const std::string path =
+                command.substr(saveCommand.size(), command.size() - saveCommand.size() - 2);
+            winword::DocumentContent content{"NAME\ra\r", {{0, 7, 1}}};
+            std::string error;
+            EXPECT_TRUE(winword::writeDocx(content, path, &error)) << error;
+        }
+        return false; // refuse nothing
+    });
+    ASSERT_TRUE(server.listening());
+    const QString out = logDir.filePath("two.docx");
+
+    const ProgramRun run = runDdexport({"export", "TWO", "--work", work(), "--out", out});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("the table saved in " + out +
+                                 " is not the table sent: it ends "
+                                 "after row 2 of 3, so row 3 is missing"))
+        << run.err.toStdString();
 }
 
 // Each refused --out: exit 2 with the cause named, nothing sent, no new file anywhere.

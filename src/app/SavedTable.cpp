@@ -1,0 +1,122 @@
+#include "app/SavedTable.h"
+
+#include <QXmlStreamReader>
+#include <array>
+#include <memory>
+#include <zip.h>
+
+namespace app {
+
+namespace {
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryCloser {
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+
+// Counts the rows of the first table and the cells of each, as the XML streams past.
+class TableShape {
+public:
+    TableShape(std::int64_t rows, int cells) : rows_(rows), cells_(cells) {}
+
+    // Reads as far as the data given allows. False once the answer is known.
+    bool read(QXmlStreamReader& xml) {
+        while (!done() && !xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement()) {
+                start(xml.qualifiedName());
+            } else if (xml.isEndElement()) {
+                end(xml.qualifiedName());
+            }
+        }
+        return !done();
+    }
+    bool done() const { return finished_ || !problem_.empty(); }
+    bool sawTable() const { return depth_ > 0 || finished_; }
+    std::int64_t rowsSeen() const { return row_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    void start(QStringView name) {
+        if (name == u"w:tbl") {
+            ++depth_;
+        } else if (depth_ == 1 && name == u"w:tr") {
+            ++row_;
+            cell_ = 0;
+            if (row_ > rows_) {
+                problem_ = "it has more than " + std::to_string(rows_) + " rows: row " +
+                           std::to_string(row_) + " was never sent";
+            }
+        } else if (depth_ == 1 && name == u"w:tc") {
+            ++cell_;
+        }
+    }
+    void end(QStringView name) {
+        if (name == u"w:tbl" && --depth_ == 0) {
+            finished_ = true;
+        } else if (depth_ == 1 && name == u"w:tr" && cell_ != cells_) {
+            problem_ = "row " + std::to_string(row_) + " has " + std::to_string(cell_) +
+                       " cells, not " + std::to_string(cells_);
+        }
+    }
+
+    std::int64_t rows_;
+    int cells_;
+    int depth_ = 0; // of tables inside tables: only the outermost one's rows count
+    std::int64_t row_ = 0;
+    int cell_ = 0;
+    bool finished_ = false;
+    std::string problem_;
+};
+
+} // namespace
+
+std::string checkSavedTable(const std::string& path, std::int64_t rows, int cells) {
+    const std::string unreadable = "the saved document " + path + " cannot be read back: ";
+    int error = 0;
+    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (!archive) {
+        zip_error_t details;
+        zip_error_init_with_code(&details, error);
+        std::string text = unreadable + zip_error_strerror(&details);
+        zip_error_fini(&details);
+        return text;
+    }
+    std::unique_ptr<zip_file_t, EntryCloser> part(zip_fopen(archive.get(), "word/document.xml", 0));
+    if (!part) {
+        return unreadable + zip_strerror(archive.get());
+    }
+    QXmlStreamReader xml;
+    TableShape shape(rows, cells);
+    std::array<char, 1 << 16> buffer{};
+    while (shape.read(xml)) {
+        if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+            return unreadable + xml.errorString().toStdString();
+        }
+        const zip_int64_t got = zip_fread(part.get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            return unreadable + zip_file_strerror(part.get());
+        }
+        if (got == 0) {
+            break;
+        }
+        xml.addData(QByteArray(buffer.data(), static_cast<qsizetype>(got)));
+    }
+    const std::string where = "the table saved in " + path + " is not the table sent: ";
+    if (!shape.problem().empty()) {
+        return where + shape.problem();
+    }
+    if (!shape.sawTable()) {
+        return "the document saved in " + path + " holds no table";
+    }
+    if (!shape.done() || shape.rowsSeen() < rows) {
+        return where + "it ends after row " + std::to_string(shape.rowsSeen()) + " of " +
+               std::to_string(rows) + ", so row " + std::to_string(shape.rowsSeen() + 1) +
+               " is missing";
+    }
+    return {};
+}
+
+} // namespace app
