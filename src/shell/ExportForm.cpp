@@ -1,6 +1,7 @@
 #include "shell/ExportForm.h"
 
 #include "shell/FormLayout.h"
+#include "tables/FieldLists.h"
 #include "tables/TableCheck.h"
 
 namespace tool {
@@ -12,12 +13,7 @@ ExportForm::ExportForm(const std::vector<host::ui::LayoutRow>& rows) : Form("DDE
 }
 
 void ExportForm::BuildLists(bool lClear) {
-    get<host::ui::List>("lstNonSelected").setCount(0);
-    get<host::ui::List>("lstSelected").setCount(0);
-    get("txtNbrRecs").setValue("");
-    if (lClear) {
-        return;
-    }
+    buildFieldLists(*this, lClear);
 }
 
 bool ExportForm::lIsTableValid(const std::string& aTable) const {

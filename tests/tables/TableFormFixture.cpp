@@ -61,6 +61,9 @@ void TableFormFixture::writeTables() {
                   {"LINK", "OLE", 10},
                   {"NOTE", "MEMO", 10}},
                  {{"bolt", "", "12", "", "zinc"}});
+    std::vector<fixtures::Row> many(1500, fixtures::Row{"x"});
+    tables.paradox("MANY.DB", {{"NAME", "ALPHA", 4}}, many);
+    tables.write("BROKEN.DB", std::string(4096, '\x7f'));
     sales.paradox("ORDERS.DB", {{"ORDERNO", "LONG"}, {"TOTAL", "NUMBER"}}, {{"1", "9.5"}});
     elsewhere.paradox("STOCK.DB", {{"ITEM", "ALPHA", 10}}, {{"nut"}, {"washer"}});
 }
@@ -125,6 +128,16 @@ std::vector<std::string> TableFormFixture::boxTexts() const {
         texts.push_back(box.title + ": " + box.text);
     }
     return texts;
+}
+
+std::string TableFormFixture::lamp() {
+    std::string shown;
+    for (const char* name : {"bmpRedLight", "bmpGreenLight", "bmpGrayLight"}) {
+        if (object(name).visible()) {
+            shown += name;
+        }
+    }
+    return shown;
 }
 
 } // namespace tables_tests

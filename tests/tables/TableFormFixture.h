@@ -13,12 +13,25 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tables_tests {
+
+// A status bar that also tells a test the moment a text is shown.
+class WatchedStatusBar : public host::ui::RecordingStatusBar {
+public:
+    void setText(const std::string& text) override {
+        RecordingStatusBar::setText(text);
+        if (onText) {
+            onText(text);
+        }
+    }
+    std::function<void(const std::string&)> onText;
+};
 
 class TableFormFixture : public ::testing::Test {
 protected:
@@ -47,12 +60,14 @@ protected:
     std::vector<std::string> items(const std::string& list);
     std::string records() { return object("txtNbrRecs").value(); }
     std::vector<std::string> boxTexts() const;
+    // The lamp that the status light shows: "bmpRedLight", "bmpGreenLight" or "bmpGrayLight".
+    std::string lamp();
 
     fixtures::TableDir tables;
     fixtures::TableDir sales;
     fixtures::TableDir elsewhere;
     host::ui::RecordingMessageBoxes boxes;
-    host::ui::RecordingStatusBar status;
+    WatchedStatusBar status;
     host::ui::RecordingMousePointer pointer;
     std::unique_ptr<host::system::ScriptedFileBrowser> browser;
     std::unique_ptr<host::qt::Host> host;

@@ -105,6 +105,9 @@ bool UserInput::mouse(EventKind kind, Object& target, Point formPoint, InputStat
             Object* focus = clickFocus(target);
             if (focus != nullptr && focus != form.focused() &&
                 !runtime_.dispatcher().moveFocus(*focus, UserMove)) {
+                // The object that refused to let the focus go keeps it: the release that
+                // follows clicks nothing.
+                downTarget_ = nullptr;
                 return;
             }
         }

@@ -91,6 +91,11 @@ TEST_F(Focus, AMoveStartedInChangeValueReplacesTheDeparture) {
     runtime.input().click(form->get("btnGo"));
     EXPECT_EQ(form->focused(), &name());
     EXPECT_EQ(name().value(), "q");
+    EXPECT_TRUE(only(".pushButton").empty()) << "the release clicks nothing";
+    runtime.input().type(*form, "r");
+    runtime.input().click(form->get("lstItems"));
+    EXPECT_EQ(form->focused(), &name());
+    EXPECT_TRUE(only(".mouseClick").empty());
 }
 
 struct ReasonCase {

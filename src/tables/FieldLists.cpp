@@ -1,0 +1,87 @@
+#include "tables/FieldLists.h"
+
+#include "host/data/TCursor.h"
+#include "host/system/Array.h"
+#include "host/system/Text.h"
+#include "host/ui/Form.h"
+#include "indicators/StatusLight.h"
+#include "shell/ExportForm.h"
+#include "tables/TableCheck.h"
+
+namespace tool {
+
+namespace {
+
+using host::ui::List;
+
+// The names of the table's fields whose types can be exported, in table order.
+host::system::Array exportableFields(const host::ui::Object& context,
+                                     const host::data::TCursor& tcExportTable) {
+    host::system::Array ayFields(tcExportTable.enumFieldNames());
+    const auto iFields = static_cast<int>(ayFields.size());
+    for (int ii = 1; ii <= iFields; ++ii) {
+        // Hands control to the host once per field while the screen updates are held.
+        context.sleep(10);
+        // An occurrence test, not a comparison: a type that is part of one of the names goes.
+        if (host::system::search(ExportForm::aBadFieldTypes, tcExportTable.fieldType(ii)) > 0) {
+            const int64_t position = ayFields.indexOf(tcExportTable.fieldName(ii));
+            if (position > 0) {
+                ayFields.remove(position);
+            }
+        }
+    }
+    return ayFields;
+}
+
+void fillSelected(List& lstSelected, const host::system::Array& ayFields) {
+    for (int64_t ii = 1; ii <= ayFields.size(); ++ii) {
+        // One past the end: each value appends.
+        lstSelected.setSelection(static_cast<int32_t>(ii));
+        lstSelected.setValue(ayFields[ii]);
+    }
+    lstSelected.setSelection(1);
+}
+
+// Reads the table into the record count and the selected list. A table that passed the checks
+// and still does not open leaves both blank, without a message.
+void fillFromTable(host::ui::Form& form, const std::string& aTable) {
+    host::data::TCursor tcExportTable;
+    if (!tcExportTable.open(aTable)) {
+        return;
+    }
+    form.get("txtNbrRecs")
+        .setValue(host::system::ltrim(
+            host::system::format("W15,ENW,AR", static_cast<int64_t>(tcExportTable.nRecords())) +
+            " records"));
+    form.message("Please wait, building field list...");
+    form.setMouseShape(host::ui::MouseWait);
+    form.delayScreenUpdates(true);
+    fillSelected(form.get<List>("lstSelected"), exportableFields(form, tcExportTable));
+    tcExportTable.close();
+    form.delayScreenUpdates(false);
+    form.setMouseShape(host::ui::MouseArrow);
+    form.message("");
+}
+
+} // namespace
+
+void buildFieldLists(host::ui::Form& form, bool lClear) {
+    form.get<List>("lstNonSelected").setCount(0);
+    form.get<List>("lstSelected").setCount(0);
+    form.get("txtNbrRecs").setValue("");
+    if (lClear) {
+        return;
+    }
+    auto& boxStatusLight = form.get<StatusLight>("boxStatusLight");
+    boxStatusLight.Lights(host::ui::Red, "ON");
+    auto& fldExportTable = form.get<host::ui::Field>("fldExportTable");
+    const std::string aTable = fldExportTable.value();
+    if (!lIsTableValid(form, aTable)) {
+        fldExportTable.moveTo();
+    } else {
+        fillFromTable(form, aTable);
+    }
+    boxStatusLight.Lights(host::ui::Green, "ON");
+}
+
+} // namespace tool

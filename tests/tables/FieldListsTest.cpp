@@ -1,0 +1,206 @@
+#include "TableFormFixture.h"
+#include "host/ui/Runtime.h"
+#include "indicators/StatusLight.h"
+
+#include <QApplication>
+
+namespace tables_tests {
+namespace {
+
+using Items = std::vector<std::string>;
+
+class FieldLists : public TableFormFixture {
+protected:
+    void SetUp() override {
+        TableFormFixture::SetUp();
+        writeTables();
+    }
+    // Types a name into the empty field and leaves it with Tab, for the Export button.
+    void chooseByTyping(const QString& name) {
+        typeKeys(name);
+        key(Qt::Key_Tab);
+    }
+};
+
+struct ValidationCase {
+    const char* label;
+    const char* typed; // "@" stands for the absolute folder of `elsewhere`
+    Items boxes;
+    const char* records;
+    Items selected;
+};
+
+std::ostream& operator<<(std::ostream& out, const ValidationCase& c) {
+    return out << c.label;
+}
+
+class Validation : public FieldLists, public ::testing::WithParamInterface<ValidationCase> {};
+
+TEST_P(Validation, ShowsTheFirstProblemOrFillsTheListsInTableOrder) {
+    const ValidationCase& c = GetParam();
+    std::string typed = c.typed;
+    if (typed.starts_with("@")) {
+        typed = elsewhere.path() + "/" + typed.substr(1);
+    }
+
+    chooseByTyping(QString::fromStdString(typed));
+
+    EXPECT_EQ(boxTexts(), c.boxes);
+    EXPECT_EQ(records(), c.records);
+    EXPECT_EQ(items("lstSelected"), c.selected);
+    EXPECT_EQ(items("lstNonSelected"), Items{});
+    if (!c.selected.empty()) {
+        EXPECT_EQ(form().get<host::ui::List>("lstSelected").selection(), 1);
+    }
+    // An invalid name keeps the user in the field.
+    EXPECT_EQ(form().focused(), c.boxes.empty() ? &object("btnExport") : &tableField());
+    EXPECT_EQ(lamp(), "bmpGreenLight");
+    EXPECT_EQ(status.current, "");
+    EXPECT_EQ(pointer.current, host::ui::MouseArrow);
+    EXPECT_FALSE(host->runtime().screenUpdatesDelayed());
+}
+
+const char* const emptyTableText = "Invalid Table: The export table, EMPTY, is empty.  You must "
+                                   "select a table that has data in it.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Validation,
+    ::testing::Values(
+        ValidationCase{"blank",
+                       "   ",
+                       {"Invalid Table: The export table field cannot be left blank."},
+                       "",
+                       {}},
+        ValidationCase{"missing",
+                       "no such",
+                       {"Invalid Table: The export table, NO SUCH, cannot be found."},
+                       "",
+                       {}},
+        ValidationCase{"empty", "empty", {emptyTableText}, "", {}},
+        ValidationCase{"oneRecord", "one", {}, "1 records", {"NAME"}},
+        ValidationCase{"thousands", "many", {}, "1500 records", {"NAME"}},
+        ValidationCase{"interleaved", "mixed", {}, "1 records", {"NAME", "CITY", "NOTE", "AGE"}},
+        ValidationCase{"onlyFilteredTypes", "pictures", {}, "3 records", {}},
+        // BINARY and OLE are parts of the filtered names, and so filtered too.
+        ValidationCase{"dBase", "parts", {}, "1 records", {"PART", "QTY", "NOTE"}},
+        ValidationCase{"alias", ":sales:orders", {}, "1 records", {"ORDERNO", "TOTAL"}},
+        ValidationCase{"absolutePath", "@stock", {}, "2 records", {"ITEM"}},
+        ValidationCase{"withExtension", "customer.db", {}, "2 records", {"NAME", "CITY"}},
+        // A table that passes the checks but does not open: no message, nothing to choose.
+        ValidationCase{"damaged", "broken", {}, "", {}}),
+    [](const auto& row) { return std::string(row.param.label); });
+
+TEST_F(FieldLists, TheLightIsRedForTheWholeCheckAndBuildAndGreenAfter) {
+    std::vector<std::string> lampsSeen;
+    boxes.whileOpen = [&](const host::ui::ShownMessage&) {
+        lampsSeen.push_back(lamp());
+    };
+    status.onText = [&](const std::string& text) {
+        if (!text.empty()) {
+            lampsSeen.push_back(text + " " + lamp());
+        }
+    };
+
+    chooseByTyping("empty");
+    EXPECT_EQ(lampsSeen, (Items{"Validating table... bmpRedLight", "bmpRedLight"}));
+    EXPECT_EQ(lamp(), "bmpGreenLight");
+
+    lampsSeen.clear();
+    tableEdit()->selectAll();
+    chooseByTyping("customer");
+    EXPECT_EQ(lampsSeen, (Items{"Validating table... bmpRedLight",
+                                "Please wait, building field list... bmpRedLight"}));
+    EXPECT_EQ(lamp(), "bmpGreenLight");
+}
+
+TEST_F(FieldLists, ClearingOnlyEmptiesTheListsWithoutACheckOrTheLight) {
+    chooseByTyping("customer");
+    form().get<tool::StatusLight>("boxStatusLight").Lights(host::ui::Red, "ON");
+    status.history.clear();
+
+    form().BuildLists(true);
+
+    EXPECT_EQ(items("lstSelected"), Items{});
+    EXPECT_EQ(items("lstNonSelected"), Items{});
+    EXPECT_EQ(records(), "");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(status.history.empty());
+    EXPECT_EQ(lamp(), "bmpRedLight");
+}
+
+TEST_F(FieldLists, LeavingTheFieldUnchangedRebuildsNothing) {
+    chooseByTyping("customer");
+    click("btnUnSelect");
+    ASSERT_EQ(items("lstNonSelected"), Items{"NAME"});
+    status.history.clear();
+
+    click("fldExportTable");
+    key(Qt::Key_Tab);
+
+    EXPECT_EQ(items("lstSelected"), Items{"CITY"});
+    EXPECT_EQ(items("lstNonSelected"), Items{"NAME"});
+    EXPECT_TRUE(status.history.empty());
+}
+
+TEST_F(FieldLists, AChangedNameLeftForAnotherObjectRebuildsTheLists) {
+    chooseByTyping("customer");
+    click("fldExportTable");
+    tableEdit()->selectAll();
+    typeKeys("mixed");
+    click("fldSelected");
+
+    EXPECT_EQ(records(), "1 records");
+    EXPECT_EQ(items("lstSelected"), (Items{"NAME", "CITY", "NOTE", "AGE"}));
+    EXPECT_EQ(form().focused(), &object("fldSelected"));
+}
+
+TEST_F(FieldLists, ChoosingTheTableAgainPutsEveryKeptFieldBackInTableOrder) {
+    chooseByTyping("mixed");
+    click("btnUnSelect"); // NAME goes to the other list
+    click("fldSelected"); // CITY current
+    click("btmpSDown");   // NOTE, CITY, AGE
+    ASSERT_EQ(items("lstNonSelected"), Items{"NAME"});
+    ASSERT_EQ(items("lstSelected"), (Items{"NOTE", "CITY", "AGE"}));
+    browser->choose(tables.file("MIXED.DB"));
+
+    rightClick("fldExportTable");
+    key(Qt::Key_Tab);
+
+    EXPECT_EQ(items("lstSelected"), (Items{"NAME", "CITY", "NOTE", "AGE"}));
+    EXPECT_EQ(items("lstNonSelected"), Items{});
+}
+
+TEST_F(FieldLists, ABlankNameCommittedOnTheWayToAListIsRefusedAndKeepsTheFocus) {
+    chooseByTyping("customer");
+    click("fldExportTable");
+    tableEdit()->selectAll();
+    key(Qt::Key_Backspace);
+
+    click("fldNonSelected");
+
+    EXPECT_EQ(boxTexts(), Items{"Invalid Table: The export table field cannot be left blank."});
+    EXPECT_EQ(form().focused(), &tableField()) << form().focused()->name();
+    EXPECT_EQ(QApplication::focusWidget(), tableEdit());
+    EXPECT_EQ(items("lstSelected"), Items{});
+    EXPECT_EQ(records(), "");
+}
+
+TEST_F(FieldLists, AChangedNameTakenOnTheWayToDoneIsNeitherCheckedNorShown) {
+    chooseByTyping("customer");
+    click("fldExportTable");
+    tableEdit()->selectAll();
+    typeKeys("no such");
+    status.history.clear();
+
+    pressWithoutClick("btnDone");
+
+    EXPECT_EQ(form().focused(), &object("btnDone"));
+    EXPECT_EQ(tableField().value(), "NO SUCH");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(status.history.empty());
+    EXPECT_EQ(items("lstSelected"), (Items{"NAME", "CITY"}));
+    EXPECT_EQ(records(), "2 records");
+}
+
+} // namespace
+} // namespace tables_tests
