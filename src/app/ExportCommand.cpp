@@ -25,23 +25,15 @@ class StderrMessageBoxes : public MessageBoxes {
 public:
     void show(MessageKind, const std::string& title, const std::string& text) override {
         std::cerr << title << ": " << text << "\n";
+        titles_.push_back(title);
     }
-};
+    bool showed(const std::string& title) const {
+        return std::find(titles_.begin(), titles_.end(), title) != titles_.end();
+    }
 
-// The fields that the form offers for a table: every field whose type can be exported.
-std::optional<std::vector<std::string>> offeredFields(const std::string& table) {
-    host::data::TCursor cursor;
-    if (!cursor.open(table)) {
-        return std::nullopt;
-    }
-    std::vector<std::string> names;
-    for (int i = 1; i <= cursor.nFields(); ++i) {
-        if (host::system::search(",OLEOBJ,BINARYBLOB,GRAPHIC,", cursor.fieldType(i)) == 0) {
-            names.push_back(cursor.fieldName(i));
-        }
-    }
-    return names;
-}
+private:
+    std::vector<std::string> titles_;
+};
 
 // The asked-for names as the table spells them; what is wrong with them in `problem`.
 std::vector<std::string> chooseFields(const std::vector<std::string>& asked,
@@ -98,29 +90,32 @@ int runExportCommand(const CommandLine& line) {
     user.type(form, line.table);
     user.pressKey(form, "VK_TAB");
 
+    // Leaving the field checked the name and filled the lists from the table.
+    if (boxes.showed("Invalid Table")) {
+        return 2;
+    }
     const std::string table = tableField.value();
-    const auto offered = offeredFields(table);
-    if (!offered) {
+    if (host::data::isBlank(form.get("txtNbrRecs").value())) {
         std::cerr << "ddexport: the table " << table << " cannot be opened\n";
         return 2;
     }
-    std::vector<std::string> chosen = *offered;
     if (line.fields) {
+        const std::vector<std::string> offered = form.get<List>("lstSelected").items();
         std::string problem;
-        chosen = chooseFields(*line.fields, *offered, table, problem);
+        const std::vector<std::string> chosen = chooseFields(*line.fields, offered, table, problem);
         if (!problem.empty()) {
             std::cerr << "ddexport: " << problem << "\n";
             return 2;
         }
-    }
-    std::vector<std::string> rest;
-    for (const std::string& field : *offered) {
-        if (std::find(chosen.begin(), chosen.end(), field) == chosen.end()) {
-            rest.push_back(field);
+        std::vector<std::string> rest;
+        for (const std::string& field : offered) {
+            if (std::find(chosen.begin(), chosen.end(), field) == chosen.end()) {
+                rest.push_back(field);
+            }
         }
+        fillList(form.get<List>("lstSelected"), chosen);
+        fillList(form.get<List>("lstNonSelected"), rest);
     }
-    fillList(form.get<List>("lstSelected"), chosen);
-    fillList(form.get<List>("lstNonSelected"), rest);
 
     auto& exportButton = form.get<tool::ExportButton>("btnExport");
     DocumentSave save(out.path);

@@ -92,10 +92,34 @@ TEST_F(Program, StartsWinwordWhenItIsNotRunning) {
     EXPECT_EQ(readTableWithPandoc(out).rows.size(), 3u);
 }
 
+// The name goes into the form's table field, whose check refuses it with the form's own box.
+TEST_F(Program, ATableNameTheFormRefusesIsReportedAsItsBoxAndNothingIsSent) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    tables.paradox("EMPTY.DB", {{"NAME", "ALPHA", 20}}, {});
+    const struct {
+        const char* table;
+        const char* box;
+    } cases[] = {
+        {" ", "Invalid Table: The export table field cannot be left blank.\n"},
+        {"nosuch", "Invalid Table: The export table, NOSUCH, cannot be found.\n"},
+        {"empty", "Invalid Table: The export table, EMPTY, is empty.  You must select a table "
+                  "that has data in it.\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = runDdexport({"export", c.table, "--work", work()});
+        EXPECT_EQ(run.status, 2) << c.table;
+        EXPECT_TRUE(run.err.startsWith(c.box) || run.err.contains("\n" + QString(c.box)))
+            << run.err.toStdString();
+        EXPECT_EQ(run.err.count("Invalid Table"), 1) << run.err.toStdString();
+    }
+    EXPECT_TRUE(executedCommands(log()).empty());
+}
+
 TEST_F(Program, ATableThatCannotBeOpenedIsAnError) {
-    const ProgramRun run = runDdexport({"export", "NOSUCH", "--work", work()});
+    tables.write("BROKEN.DB", std::string(4096, '\x7f'));
+    const ProgramRun run = runDdexport({"export", "broken", "--work", work()});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains("NOSUCH")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("the table BROKEN cannot be opened")) << run.err.toStdString();
 }
 
 TEST(ProgramWindow, TheFormRunsUntilItIsEnded) {
