@@ -2,6 +2,7 @@
 
 #include "host/ui/Form.h"
 #include "shell/FormLayout.h"
+#include "tables/ExportTableField.h"
 
 namespace tool {
 
@@ -10,6 +11,11 @@ using namespace host::ui;
 void DoneButton::pushButton(Event& event) {
     event.doDefault();
     form().close();
+}
+
+void DoneButton::canDepart(MoveEvent& /*event*/) {
+    // A table name taken unchecked on the way here, since the form was to close, is checked now.
+    get<ExportTableField>("fldExportTable").checkNameTakenForDone();
 }
 
 void HelpButton::pushButton(Event& event) {

@@ -10,6 +10,8 @@ namespace tool {
 class DoneButton : public host::ui::Button {
 public:
     void pushButton(host::ui::Event& event) override;
+    // Done lost the focus and the form stays open.
+    void canDepart(host::ui::MoveEvent& event) override;
 };
 
 // btnHelp: shows the help page.

@@ -121,10 +121,10 @@ TEST_F(ExportTableField, TheCheckOfAChoiceShowsInTheStatusBarAndThePointer) {
 
     rightClick("fldExportTable");
 
-    // The mouse enters the field first, which shows the field's hint.
-    EXPECT_EQ(status.history,
-              (std::vector<std::string>{"Right click or ctrl+spacebar for file browser",
-                                        "Validating table...", ""}));
+    // Before them, the field's hint may show as the mouse enters the field.
+    ASSERT_GE(status.history.size(), 2u);
+    EXPECT_EQ(std::vector(status.history.end() - 2, status.history.end()),
+              (std::vector<std::string>{"Validating table...", ""}));
     EXPECT_EQ(pointer.history, (std::vector{MouseWait, MouseArrow}));
 }
 

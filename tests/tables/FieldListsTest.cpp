@@ -124,7 +124,7 @@ TEST_F(FieldLists, ClearingOnlyEmptiesTheListsWithoutACheckOrTheLight) {
     EXPECT_EQ(items("lstNonSelected"), Items{});
     EXPECT_EQ(records(), "");
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_TRUE(status.history.empty());
+    EXPECT_EQ(workTexts(), Items{});
     EXPECT_EQ(lamp(), "bmpRedLight");
 }
 
@@ -139,7 +139,7 @@ TEST_F(FieldLists, LeavingTheFieldUnchangedRebuildsNothing) {
 
     EXPECT_EQ(items("lstSelected"), Items{"CITY"});
     EXPECT_EQ(items("lstNonSelected"), Items{"NAME"});
-    EXPECT_TRUE(status.history.empty());
+    EXPECT_EQ(workTexts(), Items{});
 }
 
 TEST_F(FieldLists, AChangedNameLeftForAnotherObjectRebuildsTheLists) {
@@ -197,9 +197,55 @@ TEST_F(FieldLists, AChangedNameTakenOnTheWayToDoneIsNeitherCheckedNorShown) {
     EXPECT_EQ(form().focused(), &object("btnDone"));
     EXPECT_EQ(tableField().value(), "NO SUCH");
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_TRUE(status.history.empty());
+    EXPECT_EQ(workTexts(), Items{});
     EXPECT_EQ(items("lstSelected"), (Items{"NAME", "CITY"}));
     EXPECT_EQ(records(), "2 records");
+}
+
+TEST_F(FieldLists, DoneClosesTheFormWithoutAWordAboutAChangedInvalidName) {
+    chooseByTyping("customer");
+    click("fldExportTable");
+    tableEdit()->selectAll();
+    typeKeys("no such");
+
+    click("btnDone");
+
+    EXPECT_TRUE(boxes.shown.empty()) << boxTexts().front();
+    EXPECT_TRUE(form().isClosed());
+}
+
+// The name taken on the way to Done must not stay unchecked once the form stays open: the lists
+// would belong to another table than the one the Export button opens.
+TEST_F(FieldLists, ANameTakenForDoneIsCheckedWhenDoneLosesTheFocus) {
+    chooseByTyping("customer");
+    click("fldExportTable");
+    tableEdit()->selectAll();
+    typeKeys("no such");
+    pressWithoutClick("btnDone");
+    ASSERT_TRUE(boxes.shown.empty());
+
+    key(Qt::Key_Tab);
+
+    EXPECT_EQ(boxTexts(), Items{"Invalid Table: The export table, NO SUCH, cannot be found."});
+    EXPECT_EQ(form().focused(), &tableField());
+    EXPECT_EQ(items("lstSelected"), Items{});
+    EXPECT_EQ(records(), "");
+
+    tableEdit()->selectAll();
+    typeKeys("one");
+    pressWithoutClick("btnDone");
+    click("fldSelected");
+
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(items("lstSelected"), Items{"NAME"});
+    EXPECT_EQ(records(), "1 records");
+    EXPECT_EQ(form().focused(), &object("fldSelected"));
+
+    // Checked once: leaving Done again rebuilds nothing.
+    click("btnUnSelect");
+    pressWithoutClick("btnDone");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(items("lstNonSelected"), Items{"NAME"});
 }
 
 } // namespace

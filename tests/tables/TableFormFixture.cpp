@@ -130,6 +130,16 @@ std::vector<std::string> TableFormFixture::boxTexts() const {
     return texts;
 }
 
+std::vector<std::string> TableFormFixture::workTexts() const {
+    std::vector<std::string> texts;
+    for (const std::string& text : status.history) {
+        if (text == "Validating table..." || text == "Please wait, building field list...") {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
 std::string TableFormFixture::lamp() {
     std::string shown;
     for (const char* name : {"bmpRedLight", "bmpGreenLight", "bmpGrayLight"}) {

@@ -60,6 +60,9 @@ protected:
     std::vector<std::string> items(const std::string& list);
     std::string records() { return object("txtNbrRecs").value(); }
     std::vector<std::string> boxTexts() const;
+    // What the check and the build of the lists have shown in the status bar (hover hints
+    // aside).
+    std::vector<std::string> workTexts() const;
     // The lamp that the status light shows: "bmpRedLight", "bmpGreenLight" or "bmpGrayLight".
     std::string lamp();
 
