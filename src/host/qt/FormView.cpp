@@ -493,6 +493,31 @@ void FormView::closeWindow() {
     window_->deleteLater();
 }
 
+std::optional<int32_t> FormView::itemAt(const host::ui::List& list,
+                                        host::ui::Point formPoint) const {
+    QListWidget* widget = listOf(list);
+    if (widget == nullptr || !window_ || closing_) {
+        return std::nullopt;
+    }
+    // Page-area twips, as the mouse events give them.
+    const QPoint pixel(formPoint.x / host::ui::TwipsPerPixel,
+                       formPoint.y / host::ui::TwipsPerPixel);
+    const QListWidgetItem* item = widget->itemAt(widget->viewport()->mapFrom(client_, pixel));
+    return item != nullptr ? widget->row(item) + 1 : 0;
+}
+
+std::optional<host::ui::Point> FormView::itemCentre(host::ui::List& list, int32_t position) {
+    QListWidget* widget = listOf(list);
+    if (widget == nullptr || !window_ || closing_ || position < 1 || position > widget->count()) {
+        return std::nullopt;
+    }
+    QListWidgetItem* item = widget->item(position - 1);
+    widget->scrollToItem(item);
+    const QPoint pixel = widget->viewport()->mapTo(client_, widget->visualItemRect(item).center());
+    return host::ui::Point{pixel.x() * host::ui::TwipsPerPixel,
+                           pixel.y() * host::ui::TwipsPerPixel};
+}
+
 void FormView::pass(QObject* receiver, QEvent* event) {
     QEvent* saved = passing_;
     passing_ = event;

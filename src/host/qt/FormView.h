@@ -52,6 +52,9 @@ public:
     void bringToTop() override;
     void closeWindow() override;
     void formDestroyed() override;
+    std::optional<int32_t> itemAt(const host::ui::List& list,
+                                  host::ui::Point formPoint) const override;
+    std::optional<host::ui::Point> itemCentre(host::ui::List& list, int32_t position) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

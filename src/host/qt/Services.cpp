@@ -53,6 +53,14 @@ Qt::CursorShape cursorShape(host::ui::MouseShape shape) {
 } // namespace
 
 void MousePointer::setShape(host::ui::MouseShape shape) {
+    if (shape == host::ui::MouseArrow) {
+        // The arrow hands the pointer back to the widgets, so an edit field shows its I-beam
+        // again; the pointer library's shapes go with it.
+        while (QGuiApplication::overrideCursor() != nullptr) {
+            QGuiApplication::restoreOverrideCursor();
+        }
+        return;
+    }
     const QCursor cursor(cursorShape(shape));
     if (QGuiApplication::overrideCursor() != nullptr) {
         QGuiApplication::changeOverrideCursor(cursor);

@@ -35,7 +35,7 @@ private:
 };
 
 // The application's override cursor, the same one the pointer library sets: change it when
-// one is set, else set it.
+// one is set, else set it. The arrow removes it, and each widget shows its own pointer again.
 class MousePointer : public host::ui::MousePointer {
 public:
     void setShape(host::ui::MouseShape shape) override;

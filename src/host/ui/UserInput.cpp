@@ -1,6 +1,7 @@
 #include "host/ui/UserInput.h"
 
 #include "host/ui/Form.h"
+#include "host/ui/ListItems.h"
 #include "host/ui/Runtime.h"
 
 #include <vector>
@@ -114,6 +115,12 @@ bool UserInput::mouse(EventKind kind, Object& target, Point formPoint, InputStat
         widgetMayRun = true;
         if (widgetDefault) {
             widgetDefault();
+        } else if (kind == EventKind::MouseDown && target.kind() == Kind::List) {
+            // As the list widget does: a press on an item makes it current.
+            auto& list = static_cast<List&>(target);
+            if (const int32_t item = listItemAt(list, formPoint); item > 0) {
+                list.setSelection(item);
+            }
         }
     });
     runtime_.dispatcher().dispatch(event, target);
@@ -280,6 +287,19 @@ void UserInput::click(Object& object, InputState state) {
     down.leftButton = true;
     mouse(EventKind::MouseDown, object, centre(object), down);
     mouse(EventKind::MouseUp, object, centre(object), state);
+}
+
+bool UserInput::clickItem(List& list, int32_t position, InputState state) {
+    const std::optional<Point> at = listItemCentre(list, position);
+    if (!at) {
+        return false;
+    }
+    mouse(EventKind::MouseMove, list, *at, state);
+    InputState down = state;
+    down.leftButton = true;
+    mouse(EventKind::MouseDown, list, *at, down);
+    mouse(EventKind::MouseUp, list, *at, state);
+    return true;
 }
 
 void UserInput::rightClick(Object& object, InputState state) {

@@ -14,6 +14,7 @@
 namespace host::ui {
 
 class Form;
+class List;
 class Object;
 class Runtime;
 
@@ -48,6 +49,9 @@ public:
 
     // Simulated user: the same events a real one makes.
     void click(Object& object, InputState state = {});
+    // A click on an item of a list (from 1), brought into sight first; false when the list has
+    // no such item.
+    bool clickItem(List& list, int32_t position, InputState state = {});
     void rightClick(Object& object, InputState state = {});
     void moveMouse(Object& over, InputState state = {});
     void type(Form& form, const std::string& text);

@@ -6,6 +6,8 @@
 #include "host/ui/Object.h"
 #include "host/ui/Types.h"
 
+#include <optional>
+
 namespace host::ui {
 
 class FormView {
@@ -24,6 +26,12 @@ public:
     virtual void repaintNow() = 0;
     virtual void bringToTop() = 0;
     virtual void closeWindow() = 0;
+    // The item (from 1) that a list shows at a point of the page area, 0 for none; nullopt
+    // where the view cannot tell.
+    virtual std::optional<int32_t> itemAt(const List&, Point) const { return std::nullopt; }
+    // The centre of an item of a list in the page area, scrolled into sight first; nullopt
+    // where the view cannot tell.
+    virtual std::optional<Point> itemCentre(List&, int32_t) { return std::nullopt; }
     // The form is being destroyed; the view must not touch it any more.
     virtual void formDestroyed() {}
 };

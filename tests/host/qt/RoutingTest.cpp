@@ -226,3 +226,45 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RoutingCase>& p) { return std::string(p.param.name); });
 
 } // namespace
+
+namespace {
+
+using namespace host::ui;
+
+class SimulatedClicks : public HostFixture {};
+
+// The host's simulated user clicks an item where the list widget shows it, and the press
+// makes it current as a real press does, scrolled into sight first where needed.
+TEST_F(SimulatedClicks, AClickOnAListItemMakesItCurrentAsARealClickDoes) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int i = 1; i <= 30; ++i) {
+            n.push_back("ITEM" + std::to_string(i));
+        }
+        return n;
+    }();
+    auto& list = form->get<List>("lstItems");
+    list.setCount(0);
+    for (const std::string& name : names) {
+        list.setSelection(list.count() + 1);
+        list.setValue(name);
+    }
+    list.setSelection(1);
+
+    click(listWidget()->viewport());
+    const int32_t real = list.selection();
+    EXPECT_GT(real, 1) << "the real click hits an item below the first";
+    list.setSelection(1);
+    runtime().input().click(list);
+    EXPECT_EQ(list.selection(), real) << "the simulated click at the same place";
+
+    for (int32_t position : {3, 30, 2}) {
+        EXPECT_TRUE(runtime().input().clickItem(list, position));
+        EXPECT_EQ(list.selection(), position);
+        EXPECT_EQ(listWidget()->currentRow(), position - 1);
+    }
+    EXPECT_FALSE(runtime().input().clickItem(list, 31));
+    EXPECT_EQ(list.selection(), 2);
+}
+
+} // namespace

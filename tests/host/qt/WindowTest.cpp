@@ -3,6 +3,7 @@
 
 #include <QCursor>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -184,10 +185,23 @@ TEST_F(Window, TheMouseShapeIsTheApplicationsOverrideCursorSharedWithTheLibrary)
     document.fill(Qt::white);
     QGuiApplication::changeOverrideCursor(QCursor(document));
     EXPECT_EQ(runtime().mouseShape(), MouseOther);
-    go.setMouseShape(MouseArrow);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    go.setMouseShape(MouseWait);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QGuiApplication::restoreOverrideCursor();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "one cursor, changed, never stacked";
+}
+
+// The arrow is no shape pinned over the form: every widget shows its own pointer again.
+TEST_F(Window, TheArrowHandsThePointerBackToTheWidgets) {
+    Object& go = object("btnGo");
+    for (MouseShape shape : {MouseWait, MouseCross, MouseWait}) {
+        go.setMouseShape(shape);
+    }
+    QGuiApplication::setOverrideCursor(QCursor(Qt::DragCopyCursor)); // stacked by someone else
+    go.setMouseShape(MouseArrow);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(runtime().mouseShape(), MouseArrow);
+    EXPECT_EQ(view->editOf(form->get<Field>("fldName"))->cursor().shape(), Qt::IBeamCursor);
 }
 
 TEST_F(Window, TheHostsWindowsAreListedByTitleAndComeToTheTop) {

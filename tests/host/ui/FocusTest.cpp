@@ -227,3 +227,32 @@ TEST_F(Focus, ClosingTheFormEndsItsEvents) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace host::ui;
+
+// Without a view the host lays a list's items out in rows of its own: a click on an item makes
+// it current, a click below the last item changes nothing.
+TEST(SimulatedListClicks, AClickOnAnItemMakesItCurrentWithoutAView) {
+    auto form = probe::makeForm(probe::sampleRows());
+    Runtime runtime;
+    runtime.open(*form);
+    auto& list = form->get<List>("lstItems");
+    for (const char* item : {"A", "B", "C", "D"}) {
+        list.setSelection(list.count() + 1);
+        list.setValue(item);
+    }
+    list.setSelection(1);
+    for (int32_t position : {3, 4, 1}) {
+        EXPECT_TRUE(runtime.input().clickItem(list, position));
+        EXPECT_EQ(list.selection(), position);
+        EXPECT_EQ(form->focused(), &form->get("fldItems"));
+    }
+    EXPECT_FALSE(runtime.input().clickItem(list, 5));
+    const Rect r = list.formRect();
+    runtime.input().mouse(EventKind::MouseDown, list, Point{r.x + 10, r.y + r.h - 10}, {});
+    EXPECT_EQ(list.selection(), 1);
+}
+
+} // namespace
