@@ -1,7 +1,10 @@
 #include "ChooserFixture.h"
 
+#include "host/desktop/Desktop.h"
+
 #include <QAbstractItemView>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QStyleHints>
@@ -9,16 +12,37 @@
 namespace chooser_tests {
 
 void ChooserFixture::SetUp() {
+    host::system::Desktop::install({.libraryPlaces = {DDEXPORT_POINTER_DOUBLE_DIR}});
     host = std::make_unique<host::qt::Host>(host::ui::Services{.messageBoxes = &boxes});
     form_ = makeForm();
     host->window().show();
     view_ = &host->show(*form_);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window()));
+    // The library keeps its record for the whole program: this test reads only its own calls.
+    shapesBefore_ = static_cast<int>(pointerShapes().size());
 }
 
 void ChooserFixture::TearDown() {
     form_.reset();
     host.reset();
+    host::system::Desktop::install({});
+    while (QGuiApplication::overrideCursor() != nullptr) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+std::vector<uint16_t> ChooserFixture::pointerShapes() {
+    // The same file the host loaded, so the same library and its record.
+    QLibrary library(QString(DDEXPORT_POINTER_DOUBLE_DIR) + "/libcursors.so");
+    auto count = reinterpret_cast<int (*)()>(library.resolve("CursorCallCount"));
+    auto at = reinterpret_cast<uint16_t (*)(int)>(library.resolve("CursorCallAt"));
+    std::vector<uint16_t> shapes;
+    if (count != nullptr && at != nullptr) {
+        for (int i = shapesBefore_; i < count(); ++i) {
+            shapes.push_back(at(i));
+        }
+    }
+    return shapes;
 }
 
 std::unique_ptr<host::ui::Form> ChooserFixture::makeForm() {

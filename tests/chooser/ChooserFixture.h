@@ -35,8 +35,10 @@ protected:
     host::ui::List& selected() { return list("lstSelected"); }
     host::ui::List& nonSelected() { return list("lstNonSelected"); }
     QWidget* widget(const std::string& name) { return view_->widgetOf(form_->get(name)); }
-    QWidget* listWidget(const std::string& name) { return view_->listOf(list(name)); }
+    QListWidget* listWidget(const std::string& name) { return view_->listOf(list(name)); }
     std::string statusText() const;
+    // Every shape the box asked the pointer library for, in order.
+    std::vector<uint16_t> pointerShapes();
 
     // Fills a list as the form does from a table: each item appended, the first current.
     static void fill(host::ui::List& list, const Items& items);
@@ -57,6 +59,7 @@ private:
     QWindow* window();
     std::unique_ptr<host::ui::Form> form_;
     host::qt::FormView* view_ = nullptr;
+    int shapesBefore_ = 0;
 };
 
 } // namespace chooser_tests
