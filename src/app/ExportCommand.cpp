@@ -1,12 +1,12 @@
 #include "app/ExportCommand.h"
 
 #include "app/DocumentSave.h"
+#include "app/FieldArrangement.h"
 #include "app/OutFile.h"
 #include "app/SavedTable.h"
 #include "export/ExportButton.h"
 #include "host/data/TCursor.h"
 #include "host/qt/Host.h"
-#include "host/system/Text.h"
 #include "host/ui/Runtime.h"
 #include "shell/ExportForm.h"
 
@@ -34,38 +34,6 @@ public:
 private:
     std::vector<std::string> titles_;
 };
-
-// The asked-for names as the table spells them; what is wrong with them in `problem`.
-std::vector<std::string> chooseFields(const std::vector<std::string>& asked,
-                                      const std::vector<std::string>& offered,
-                                      const std::string& table, std::string& problem) {
-    std::vector<std::string> chosen;
-    for (const std::string& name : asked) {
-        auto it = std::find_if(offered.begin(), offered.end(), [&](const std::string& field) {
-            return host::system::upper(field) == host::system::upper(name);
-        });
-        if (it == offered.end()) {
-            problem = "the table " + table + " offers no field " + name;
-            return {};
-        }
-        // The lists hold every field once.
-        if (std::find(chosen.begin(), chosen.end(), *it) != chosen.end()) {
-            problem = "--fields names the field " + *it + " twice";
-            return {};
-        }
-        chosen.push_back(*it);
-    }
-    return chosen;
-}
-
-void fillList(List& list, const std::vector<std::string>& items) {
-    list.setCount(0);
-    for (const std::string& item : items) {
-        list.setSelection(list.count() + 1);
-        list.setValue(item);
-    }
-    list.setSelection(1);
-}
 
 } // namespace
 
@@ -100,21 +68,11 @@ int runExportCommand(const CommandLine& line) {
         return 2;
     }
     if (line.fields) {
-        const std::vector<std::string> offered = form.get<List>("lstSelected").items();
-        std::string problem;
-        const std::vector<std::string> chosen = chooseFields(*line.fields, offered, table, problem);
-        if (!problem.empty()) {
-            std::cerr << "ddexport: " << problem << "\n";
-            return 2;
+        const FieldArrangement arranged = arrangeFields(user, form, *line.fields, table);
+        if (!arranged.problem.empty()) {
+            std::cerr << "ddexport: " << arranged.problem << "\n";
+            return arranged.status;
         }
-        std::vector<std::string> rest;
-        for (const std::string& field : offered) {
-            if (std::find(chosen.begin(), chosen.end(), field) == chosen.end()) {
-                rest.push_back(field);
-            }
-        }
-        fillList(form.get<List>("lstSelected"), chosen);
-        fillList(form.get<List>("lstNonSelected"), rest);
     }
 
     auto& exportButton = form.get<tool::ExportButton>("btnExport");

@@ -1,0 +1,78 @@
+#include "app/FieldArrangement.h"
+
+#include "host/system/Text.h"
+
+#include <algorithm>
+
+namespace app {
+
+namespace {
+
+using host::ui::List;
+
+// The asked-for names as the table spells them; what is wrong with them in `problem`.
+std::vector<std::string> chooseFields(const std::vector<std::string>& asked,
+                                      const std::vector<std::string>& offered,
+                                      const std::string& table, std::string& problem) {
+    std::vector<std::string> chosen;
+    for (const std::string& name : asked) {
+        auto it = std::find_if(offered.begin(), offered.end(), [&](const std::string& field) {
+            return host::system::upper(field) == host::system::upper(name);
+        });
+        if (it == offered.end()) {
+            problem = "the table " + table + " offers no field " + name;
+            return {};
+        }
+        // The lists hold every field once.
+        if (std::find(chosen.begin(), chosen.end(), *it) != chosen.end()) {
+            problem = "--fields names the field " + *it + " twice";
+            return {};
+        }
+        chosen.push_back(*it);
+    }
+    return chosen;
+}
+
+int32_t positionOf(const List& list, const std::string& item) {
+    const auto& items = list.items();
+    const auto it = std::find(items.begin(), items.end(), item);
+    return it == items.end() ? 0 : static_cast<int32_t>(it - items.begin()) + 1;
+}
+
+} // namespace
+
+FieldArrangement arrangeFields(host::ui::UserInput& user, host::ui::Form& form,
+                               const std::vector<std::string>& asked, const std::string& table) {
+    auto& selected = form.get<List>("lstSelected");
+    auto& nonSelected = form.get<List>("lstNonSelected");
+    std::vector<std::string> offered = selected.items();
+    offered.insert(offered.end(), nonSelected.items().begin(), nonSelected.items().end());
+
+    FieldArrangement result;
+    const std::vector<std::string> chosen = chooseFields(asked, offered, table, result.problem);
+    if (!result.problem.empty()) {
+        result.status = 2;
+        return result;
+    }
+    // Each round moves one field or stops, so the loops end whatever the chooser does.
+    host::ui::Object& unSelect = form.get("btnUnSelect");
+    for (int32_t rounds = selected.count(); rounds > 0 && selected.count() > 0; --rounds) {
+        user.clickItem(selected, 1);
+        user.click(unSelect);
+    }
+    host::ui::Object& select = form.get("btnSelect");
+    for (const std::string& name : chosen) {
+        const int32_t position = positionOf(nonSelected, name);
+        if (position == 0 || !user.clickItem(nonSelected, position)) {
+            break;
+        }
+        user.click(select);
+    }
+    if (selected.items() != chosen) {
+        result.problem = "the field chooser did not take the fields as asked";
+        result.status = 1;
+    }
+    return result;
+}
+
+} // namespace app
