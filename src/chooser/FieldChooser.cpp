@@ -127,8 +127,20 @@ void FieldChooser::mouseDown(MouseEvent& event) {
     lDrag = true;
 }
 
+void FieldChooser::endDrag() {
+    setMouseShape(MouseArrow);
+    lDrag = false;
+}
+
 void FieldChooser::mouseMove(MouseEvent& event) {
     if (!lDrag) {
+        return;
+    }
+    if (!event.isLeftDown()) {
+        // The release was lost on its way (the window system let go of the mouse outside the
+        // form): the drag ends as a drop outside both lists would.
+        endDrag();
+        message("");
         return;
     }
     const bool fromSelected = isNamed(this->find(aFromObj), "lstSelected");
@@ -171,8 +183,7 @@ void FieldChooser::mouseUp(MouseEvent& event) {
             to->setValue(aDragVal);
             from->setValue("");
         }
-        setMouseShape(MouseArrow);
-        lDrag = false;
+        endDrag();
         event.setErrorCode(UserError);
     } else {
         event.doDefault();

@@ -32,7 +32,8 @@ public:
     // Moves the current item of the list one place "UP" or "DOWN"; it stays current.
     void MoveListItemUpOrDown(const std::string& aDirection, host::ui::List& uiList);
 
-    // The drag state: whether an item is being dragged, from which list, and the item.
+    // The drag state: whether an item is being dragged, from which list, and the item. A drag
+    // ends at the next mouse-up, or at a mouse move with the button up, whose release was lost.
     bool lDrag = false;
     std::string aFromObj;
     std::string aDragVal;
@@ -44,6 +45,8 @@ private:
     host::ui::List& lstSelected() const;
     host::ui::List& lstNonSelected() const;
     void setPointer(int16_t shape) const;
+    // The arrow back and the drag state idle.
+    void endDrag();
 };
 
 } // namespace tool

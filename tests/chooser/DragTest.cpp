@@ -2,7 +2,9 @@
 // on an item, move across, release.
 #include "ChooserFixture.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <ostream>
@@ -217,6 +219,26 @@ TEST_F(Drag, RepeatedDragsKeepEveryNameInExactlyOneList) {
     releaseIn("lstSelected");
     EXPECT_EQ(selected().items(), Items{"CITY"});
     EXPECT_EQ(nonSelected().items(), (Items{"PHONE", "FAX", "NAME", "ZIP"}));
+}
+
+// Where the window system loses the release (the button let go outside the form while it
+// broke the grab), the first move with the button up ends the drag as a drop outside both lists.
+TEST_F(Drag, AMoveWithTheButtonUpEndsADragWhoseReleaseWasLost) {
+    pressItem("lstSelected", 2);
+    moveInto("lstNonSelected");
+    ASSERT_EQ(statusText(), "You can drop the selected list item here.");
+
+    QWidget* target = viewport("lstNonSelected");
+    const QPoint at = target->rect().center();
+    QMouseEvent buttonUp(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+    QApplication::sendEvent(target, &buttonUp);
+
+    EXPECT_FALSE(box().lDrag);
+    EXPECT_EQ(statusText(), "");
+    EXPECT_TRUE(pointerIsTheWidgets());
+    EXPECT_EQ(selected().items(), (Items{"NAME", "CITY", "ZIP"}));
+    EXPECT_EQ(nonSelected().items(), (Items{"PHONE", "FAX"}));
 }
 
 } // namespace
