@@ -71,6 +71,16 @@ TEST_F(HotKeys, LowerAndUpperCaseLettersActAlike) {
     EXPECT_EQ(boxes.shown, (std::vector<ShownMessage>{noExportFields, noExportFields}));
 }
 
+TEST_F(HotKeys, LeavingTheTableFieldByAKeyCommitsItsChange) {
+    form().get("fldExportTable").moveTo();
+    type("nosuchtable");
+    alt(Qt::Key_T);
+    EXPECT_EQ(form().get("fldExportTable").value(), "NOSUCHTABLE");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Invalid Table");
+    EXPECT_EQ(focused(), "fldExportTable") << "the refused name keeps the focus";
+}
+
 TEST_F(HotKeys, AltDOnTheHelpPageOnlyReturns) {
     alt(Qt::Key_H);
     ASSERT_EQ(page(), tool::HelpPage);
