@@ -1,68 +1,108 @@
 #include "app/CommandLine.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
+
 namespace app {
 
 namespace {
 
-std::vector<std::string> splitFields(const std::string& list) {
-    std::vector<std::string> names;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto comma = list.find(',', start);
-        names.push_back(list.substr(start, comma - start));
-        if (comma == std::string::npos) {
-            return names;
-        }
-        start = comma + 1;
+// The options of both commands; `parse` tells them apart afterwards.
+struct Options {
+    QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
+    QCommandLineOption version{"version", "Show the version and exit."};
+    QCommandLineOption work{"work", "The working directory, alias WORK (default: the current one).",
+                            "DIR"};
+    QCommandLineOption fields{"fields",
+                              "export: the fields to export, in this order (default: every "
+                              "field the table offers).",
+                              "NAME,..."};
+    QCommandLineOption out{"out", "export: also save the document as FILE, which must not exist.",
+                           "FILE.docx"};
+    QCommandLineOption platform{"platform", "The form's window: Qt's platform plugin.", "NAME"};
+
+    void addTo(QCommandLineParser& parser) const {
+        // Qt's own options are spelt with one dash ("-platform offscreen").
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version, work, fields, out, platform});
     }
+};
+
+std::vector<std::string> splitFields(const QString& list) {
+    std::vector<std::string> names;
+    for (const QString& name : list.split(',')) {
+        names.push_back(name.toStdString());
+    }
+    return names;
 }
 
 } // namespace
 
-const char* usage() {
+std::string usage() {
     return "usage: ddexport [--work DIR]\n"
            "       ddexport export TABLE [--fields NAME,NAME,...] [--work DIR] [--out FILE.docx]\n";
 }
 
+std::string helpText() {
+    QCommandLineParser parser;
+    Options().addTo(parser);
+    // Qt's text starts with a usage line of its own; ours has both commands.
+    const QString qtText = parser.helpText();
+    const QString options = qtText.mid(qtText.indexOf("Options:"));
+    return usage() +
+           "\nWithout a command: the export form in a window. export: the same form without a\n"
+           "window, for scripts; it prints the path of the saved document.\n\n" +
+           options.toStdString();
+}
+
+std::string versionText() {
+    return std::string("ddexport ") + DDEXPORT_VERSION;
+}
+
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error) {
-    CommandLine line;
-    std::size_t i = 0;
-    if (!arguments.empty() && arguments[0] == "export") {
-        line.exportCommand = true;
-        ++i;
+    QStringList words{"ddexport"};
+    for (const std::string& argument : arguments) {
+        words.push_back(QString::fromStdString(argument));
     }
-    for (; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--work" || argument == "--fields" || argument == "--out") {
-            if (!hasValue) {
-                error = argument + " needs a value";
-                return std::nullopt;
-            }
-            const std::string& value = arguments[++i];
-            if (argument == "--work") {
-                line.workDir = value;
-            } else if (!line.exportCommand) {
-                error = argument + " belongs to the export command";
-                return std::nullopt;
-            } else if (argument == "--fields") {
-                line.fields = splitFields(value);
-            } else {
-                line.out = value;
-            }
-        } else if (line.exportCommand && line.table.empty() && !argument.starts_with("--")) {
-            line.table = argument;
-        } else {
-            error = "unexpected argument: " + argument;
+    QCommandLineParser parser;
+    const Options options;
+    options.addTo(parser);
+    if (!parser.parse(words)) {
+        error = parser.errorText().toStdString();
+        return std::nullopt;
+    }
+    CommandLine line;
+    line.help = parser.isSet(options.help);
+    line.version = parser.isSet(options.version);
+    if (line.help || line.version) {
+        return line;
+    }
+    QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty() && positional.front() == "export") {
+        line.exportCommand = true;
+        positional.pop_front();
+        if (positional.isEmpty()) {
+            error = "the export command needs a table";
+            return std::nullopt;
+        }
+        line.table = positional.takeFirst().toStdString();
+    }
+    if (!positional.isEmpty()) {
+        error = "unexpected argument: " + positional.front().toStdString();
+        return std::nullopt;
+    }
+    line.workDir = parser.value(options.work).toStdString();
+    line.platformGiven = parser.isSet(options.platform);
+    for (const QCommandLineOption* exportOnly : {&options.fields, &options.out}) {
+        if (parser.isSet(*exportOnly) && !line.exportCommand) {
+            error =
+                "--" + exportOnly->names().front().toStdString() + " belongs to the export command";
             return std::nullopt;
         }
     }
-    if (line.exportCommand && line.table.empty()) {
-        error = "the export command needs a table";
-        return std::nullopt;
-    }
-    if (line.fields) {
+    if (parser.isSet(options.fields)) {
+        line.fields = splitFields(parser.value(options.fields));
         for (const std::string& name : *line.fields) {
             if (name.empty()) {
                 error = "--fields holds an empty field name";
@@ -70,6 +110,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             }
         }
     }
+    line.out = parser.value(options.out).toStdString();
     return line;
 }
 

@@ -9,16 +9,25 @@ namespace app {
 // ddexport [--work DIR]
 // ddexport export TABLE [--fields NAME,NAME,...] [--work DIR] [--out FILE.docx]
 struct CommandLine {
+    bool help = false;    // -h, --help: the help text, and nothing else is done
+    bool version = false; // --version
     bool exportCommand = false;
     std::string workDir; // "" is the current directory
     std::string table;
     std::optional<std::vector<std::string>> fields; // nothing: every field the table offers
     std::string out;                                // "" when no copy is asked for
+    bool platformGiven = false; // Qt's -platform NAME, which the form's window passes on to Qt
 };
 
-// The command line, or nothing with the reason in `error`.
+// The command line (without the program's name), or nothing with the reason in `error`. Needs
+// no application object, so that help, version and errors need no display.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error);
-const char* usage();
+// The two usage lines.
+std::string usage();
+// The usage lines, then what every option means.
+std::string helpText();
+// "ddexport 0.1"
+std::string versionText();
 
 } // namespace app

@@ -4,7 +4,9 @@
 #include "app/FieldArrangement.h"
 #include "app/OutFile.h"
 #include "app/SavedTable.h"
+#include "app/ScriptPrograms.h"
 #include "export/ExportButton.h"
+#include "host/data/Session.h"
 #include "host/data/TCursor.h"
 #include "host/qt/Host.h"
 #include "host/ui/Runtime.h"
@@ -46,6 +48,7 @@ int runExportCommand(const CommandLine& line) {
             return 2;
         }
     }
+    const ScriptProgramsInstalled programs(host::data::Session::current().aliases().workDir());
     StderrMessageBoxes boxes;
     host::qt::Host host(Services{.messageBoxes = &boxes});
     tool::ExportForm form;

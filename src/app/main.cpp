@@ -1,47 +1,58 @@
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
+#include "app/QtMessages.h"
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 namespace {
 
-// Without a window the platform plugin warns about every window call it cannot honour; that
-// is no news to the caller of the export command.
-void quietPlatformWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtWarningMsg && text.startsWith("This plugin does not support")) {
-        return;
-    }
-    std::cerr << qPrintable(qFormatLogMessage(type, context, text)) << "\n";
+bool hasDisplay(const app::CommandLine& line) {
+    return line.platformGiven || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // The export command runs the form without a window; the programs it starts must not
-    // inherit that, so the setting is taken back once Qt has read it.
-    const bool headless = argc > 1 && std::strcmp(argv[1], "export") == 0 &&
-                          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (headless) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(quietPlatformWarnings);
-    }
-    QApplication application(argc, argv);
-    if (headless) {
-        qunsetenv("QT_QPA_PLATFORM");
-    }
-
-    std::vector<std::string> arguments;
-    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
-        arguments.push_back(argument.toStdString());
-    }
+    // Read before Qt starts: help, version and mistakes need no display.
     std::string error;
-    const auto line = app::parseCommandLine(arguments, error);
+    const auto line = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line) {
         std::cerr << "ddexport: " << error << "\n" << app::usage();
         return 2;
+    }
+    if (line->help) {
+        std::cout << app::helpText();
+        return 0;
+    }
+    if (line->version) {
+        std::cout << app::versionText() << "\n";
+        return 0;
+    }
+    if (!line->exportCommand && !hasDisplay(*line)) {
+        std::cerr << "ddexport: there is no display to show the form on (DISPLAY and "
+                     "WAYLAND_DISPLAY are unset).\n"
+                     "To export without one: ddexport export TABLE [--fields NAME,...] "
+                     "[--out FILE.docx]\n";
+        return 2;
+    }
+
+    app::routeQtMessages(line->exportCommand);
+    // The export command runs the form without a window; the programs it starts must not
+    // inherit that, so the setting is taken back once Qt has read it.
+    const bool offscreen = line->exportCommand && !line->platformGiven &&
+                           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (offscreen) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    if (offscreen) {
+        qunsetenv("QT_QPA_PLATFORM");
     }
     app::installSession(line->workDir, [](const std::string& problem) {
         std::cerr << "ddexport: " << problem << "\n";

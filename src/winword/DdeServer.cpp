@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -99,7 +100,14 @@ void DdeServer::acceptAll() {
         });
         log_.event(id, "connected");
         clients_.emplace(id, std::move(client));
+        emit connectionOpened();
     }
+}
+
+std::size_t DdeServer::openConnections() const {
+    return static_cast<std::size_t>(
+        std::count_if(clients_.begin(), clients_.end(),
+                      [](const auto& entry) { return !entry.second->closing; }));
 }
 
 void DdeServer::readFrom(Client& client) {

@@ -28,8 +28,11 @@ public:
 
     // Stops taking new connections (the running ones go on).
     void stopListening();
+    // Connections that are open and not closing.
+    std::size_t openConnections() const;
 
 signals:
+    void connectionOpened();
     void conversationEnded(winword::ConversationId conversation);
     void documentsChanged();
 

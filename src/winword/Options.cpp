@@ -1,51 +1,94 @@
 #include "winword/Options.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <cstdlib>
 
 namespace winword {
 
+namespace {
+
+struct Switches {
+    QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
+    QCommandLineOption version{"version", "Show the version and exit."};
+    QCommandLineOption saveDir{"save-dir",
+                               "Where documents are saved (default: $WINWORD_SAVE_DIR, else the "
+                               "documents folder).",
+                               "DIR"};
+    QCommandLineOption log{"log", "Log every frame received and its answer.", "FILE"};
+    QCommandLineOption headless{"headless", "Show no window (also when there is no display)."};
+    QCommandLineOption idleExit{"idle-exit",
+                                "Without a window: end once every document is saved and no "
+                                "conversation has come for SECONDS.",
+                                "SECONDS"};
+    // Qt's own option, spelt with one dash ("-platform offscreen").
+    QCommandLineOption platform{"platform", "The window: Qt's platform plugin.", "NAME"};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({help, version, saveDir, log, headless, idleExit, platform});
+    }
+};
+
+} // namespace
+
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string* error) {
+    QStringList words{"winword"};
+    for (const std::string& argument : arguments) {
+        words.push_back(QString::fromStdString(argument));
+    }
+    QCommandLineParser parser;
+    const Switches switches;
+    switches.addTo(parser);
+    if (!parser.parse(words)) {
+        *error = parser.errorText().toStdString();
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = "unexpected argument: " + parser.positionalArguments().front().toStdString();
+        return std::nullopt;
+    }
     Options options;
+    options.help = parser.isSet(switches.help);
+    options.version = parser.isSet(switches.version);
     if (const char* folder = std::getenv(kSaveFolderVariable); folder != nullptr) {
         options.saveFolder = folder;
     }
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        auto value = [&](std::string& target) {
-            if (i + 1 >= arguments.size()) {
-                *error = argument + " needs a value";
-                return false;
-            }
-            target = arguments[++i];
-            return true;
-        };
-        if (argument == "--save-dir") {
-            if (!value(options.saveFolder)) {
-                return std::nullopt;
-            }
-        } else if (argument == "--log") {
-            if (!value(options.logFile)) {
-                return std::nullopt;
-            }
-        } else if (argument == "--headless") {
-            options.headless = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else {
-            *error = "unknown option " + argument;
+    if (parser.isSet(switches.saveDir)) {
+        options.saveFolder = parser.value(switches.saveDir).toStdString();
+    }
+    options.logFile = parser.value(switches.log).toStdString();
+    options.headless = parser.isSet(switches.headless);
+    options.platformGiven = parser.isSet(switches.platform);
+    if (parser.isSet(switches.idleExit)) {
+        bool number = false;
+        const int seconds = parser.value(switches.idleExit).toInt(&number);
+        if (!number || seconds < 1) {
+            *error = "--idle-exit needs a whole number of seconds, at least 1";
             return std::nullopt;
         }
+        options.idleExit = std::chrono::seconds(seconds);
     }
     return options;
 }
 
-const char* usage() {
-    return "usage: winword [--save-dir DIR] [--log FILE] [--headless]\n"
+std::string usage() {
+    return "usage: winword [--save-dir DIR] [--log FILE] [--headless] [--idle-exit SECONDS]\n";
+}
+
+std::string helpText() {
+    QCommandLineParser parser;
+    Switches().addTo(parser);
+    // Qt's text starts with a usage line of its own.
+    const QString qtText = parser.helpText();
+    return usage() +
            "Serves the DDE service WINWORD and saves every new document as DocumentN.docx\n"
-           "in DIR (default: $WINWORD_SAVE_DIR, else the documents folder).\n"
-           "  --save-dir DIR  where documents are saved\n"
-           "  --log FILE      log every frame received and its answer\n"
-           "  --headless      show no window (also when there is no display)\n";
+           "in the save folder.\n\n" +
+           qtText.mid(qtText.indexOf("Options:")).toStdString();
+}
+
+std::string versionText() {
+    return std::string("winword ") + DDEXPORT_VERSION;
 }
 
 } // namespace winword

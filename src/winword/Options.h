@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,15 +11,23 @@ struct Options {
     std::string saveFolder; // Empty: the user's documents folder.
     std::string logFile;
     bool headless = false;
+    bool platformGiven = false; // Qt's -platform NAME, passed on to Qt for the window
+    // Without a window: end once every document is saved and no conversation has come for
+    // this long. Nothing: serve until told to end.
+    std::optional<std::chrono::seconds> idleExit;
     bool help = false;
+    bool version = false;
 };
 
 inline constexpr const char* kSaveFolderVariable = "WINWORD_SAVE_DIR";
 
-// Reads the command line; the save folder falls back to $WINWORD_SAVE_DIR. Gives nothing
-// (and the reason) for an unknown option or a missing value.
+// Reads the command line (without the program's name); the save folder falls back to
+// $WINWORD_SAVE_DIR. Gives nothing (and the reason) for an unknown option, a missing value or
+// a bad one. Needs no application object.
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string* error);
 
-const char* usage();
+std::string usage();
+std::string helpText();
+std::string versionText();
 
 } // namespace winword

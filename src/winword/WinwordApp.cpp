@@ -4,6 +4,7 @@
 #include "host/dde/UnixSocket.h"
 #include "winword/DdeServer.h"
 #include "winword/FrameLog.h"
+#include "winword/IdleExit.h"
 #include "winword/Options.h"
 #include "winword/SaveQueue.h"
 #include "winword/WinwordWindow.h"
@@ -107,11 +108,15 @@ int runWinword(int argc, char** argv) {
     std::string error;
     const auto options = parseOptions(arguments, &error);
     if (!options) {
-        std::fprintf(stderr, "winword: %s\n%s", error.c_str(), usage());
+        std::fprintf(stderr, "winword: %s\n%s", error.c_str(), usage().c_str());
         return 2;
     }
     if (options->help) {
-        std::fputs(usage(), stdout);
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("%s\n", versionText().c_str());
         return 0;
     }
     const std::string saveFolder = chooseSaveFolder(*options, &error);
@@ -150,7 +155,7 @@ int runWinword(int argc, char** argv) {
         return 1;
     }
 
-    const bool headless = options->headless || !hasDisplay();
+    const bool headless = options->headless || !(options->platformGiven || hasDisplay());
     std::unique_ptr<QCoreApplication> app = headless
                                                 ? std::make_unique<QCoreApplication>(argc, argv)
                                                 : std::make_unique<QApplication>(argc, argv);
@@ -189,6 +194,21 @@ int runWinword(int argc, char** argv) {
                                     "could not save " + request.baseName + ": " + result.error);
                          }
                      });
+    std::unique_ptr<IdleExit> idleExit;
+    if (headless && options->idleExit) {
+        idleExit = std::make_unique<IdleExit>(*options->idleExit, [&] {
+            return server.openConnections() == 0 && processor.everythingSaved();
+        });
+        QObject::connect(&server, &DdeServer::connectionOpened, idleExit.get(),
+                         &IdleExit::activity);
+        QObject::connect(&server, &DdeServer::conversationEnded, idleExit.get(),
+                         &IdleExit::activity);
+        QObject::connect(&saves, &SaveQueue::saved, idleExit.get(), &IdleExit::activity);
+        QObject::connect(idleExit.get(), &IdleExit::idle, app.get(), [&] {
+            log.event("nothing left to do: ending");
+            QCoreApplication::quit();
+        });
+    }
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(),
                      &QCoreApplication::quit);

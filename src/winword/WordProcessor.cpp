@@ -1,5 +1,6 @@
 #include "winword/WordProcessor.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace winword {
@@ -186,6 +187,13 @@ std::vector<SaveRequest> WordProcessor::unsavedDocuments() {
         }
     }
     return requests;
+}
+
+bool WordProcessor::everythingSaved() const {
+    return std::all_of(documents_.begin(), documents_.end(), [](const Entry& entry) {
+        return entry.document == nullptr ||
+               (entry.everSaved && entry.savedRevision == entry.document->revision());
+    });
 }
 
 void WordProcessor::markSaved(int number, std::uint64_t revision, const std::string& path) {

@@ -57,6 +57,9 @@ public:
     std::vector<SaveRequest> conversationEnded(ConversationId conversation);
     // Every document with unsaved changes, for the save at exit.
     std::vector<SaveRequest> unsavedDocuments();
+    // True when every document is saved as it stands: none changed since its last finished
+    // save, none still waiting for one.
+    bool everythingSaved() const;
     // Records a finished save; later changes make the document unsaved again.
     void markSaved(int number, std::uint64_t revision, const std::string& path);
     void markSaveFailed(int number);

@@ -1,0 +1,125 @@
+// What a script writer meets first: help, version and mistakes answered without a display,
+// and a standard error that holds only the export's own lines.
+
+#include "ProgramRun.h"
+#include "export/ExportFixture.h"
+#include "support/CaseNames.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using app_tests::EnvironmentChanges;
+using app_tests::ProgramRun;
+using app_tests::runProgram;
+
+// No display at all, and a platform plugin that does not exist: a program that started Qt's
+// platform would abort.
+const EnvironmentChanges noDisplay = {{"DISPLAY", std::nullopt},
+                                      {"WAYLAND_DISPLAY", std::nullopt},
+                                      {"QT_QPA_PLATFORM", "no-such-platform"}};
+
+struct ProgramCase {
+    const char* name;
+    const char* program;
+    QStringList arguments;
+    EnvironmentChanges environment;
+    int status;
+    QString out;     // what standard output starts with
+    QStringList err; // what standard error holds, each somewhere
+};
+
+class WithoutADisplay : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(WithoutADisplay, ProgramsAnswerTheirCommandLine) {
+    const ProgramCase& c = GetParam();
+    const ProgramRun run = runProgram(c.program, c.arguments, c.environment);
+    EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+    if (c.out.isEmpty()) {
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    } else {
+        EXPECT_TRUE(run.out.startsWith(c.out)) << run.out.toStdString();
+    }
+    for (const QString& part : c.err) {
+        EXPECT_TRUE(run.err.contains(part)) << run.err.toStdString();
+    }
+    if (c.err.isEmpty()) {
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
+const EnvironmentChanges nothingAtAll = {{"DISPLAY", std::nullopt},
+                                         {"WAYLAND_DISPLAY", std::nullopt},
+                                         {"QT_QPA_PLATFORM", std::nullopt}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WithoutADisplay,
+    ::testing::Values(
+        ProgramCase{"DdexportHelp", "ddexport", {"--help"}, noDisplay, 0, "usage: ddexport", {}},
+        ProgramCase{"DdexportShortHelp", "ddexport", {"-h"}, noDisplay, 0, "usage: ddexport", {}},
+        ProgramCase{"DdexportVersion", "ddexport", {"--version"}, noDisplay, 0, "ddexport 0.", {}},
+        ProgramCase{"DdexportBadOption",
+                    "ddexport",
+                    {"export", "T", "--colour=red"},
+                    noDisplay,
+                    2,
+                    "",
+                    {"Unknown option 'colour'", "usage: ddexport"}},
+        ProgramCase{"DdexportFormWithoutDisplay",
+                    "ddexport",
+                    {},
+                    nothingAtAll,
+                    2,
+                    "",
+                    {"no display", "ddexport export TABLE"}},
+        ProgramCase{"WinwordHelp", "winword", {"--help"}, noDisplay, 0, "usage: winword", {}},
+        ProgramCase{"WinwordVersion", "winword", {"--version"}, noDisplay, 0, "winword 0.", {}},
+        ProgramCase{"WinwordBadOption",
+                    "winword",
+                    {"--save-dir"},
+                    noDisplay,
+                    2,
+                    "",
+                    {"Missing value after '--save-dir'", "usage: winword"}}),
+    test_support::ByName());
+
+class ExportStandardError : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(outDir.isValid());
+        tables.paradox("PEOPLE.DB", {{"NAME", "ALPHA", 20}}, {{"Smith"}, {"Jones"}});
+    }
+    QString work() const { return QString::fromStdString(tables.path()); }
+
+    fixtures::TableDir tables;
+    QTemporaryDir outDir;
+};
+
+TEST_F(ExportStandardError, HoldsNothingButTheExportsOwnLinesOnAPlatformTheCallerChose) {
+    testing_support::RunningWinword winword; // its socket folder is this test's
+    ASSERT_TRUE(winword.start());
+    const QString out = outDir.filePath("people.docx");
+    const ProgramRun run =
+        runProgram("ddexport", {"export", "PEOPLE", "--work", work(), "--out", out},
+                   {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.trimmed(), out);
+}
+
+TEST_F(ExportStandardError, SaysNothingOfAMissingRuntimeDirectory) {
+    // The table is refused before any conversation, so no socket folder is looked for.
+    for (const EnvironmentChanges& platform :
+         {EnvironmentChanges{{"QT_QPA_PLATFORM", std::nullopt}},
+          EnvironmentChanges{{"QT_QPA_PLATFORM", "offscreen"}}}) {
+        EnvironmentChanges changes = platform;
+        changes["XDG_RUNTIME_DIR"] = std::nullopt;
+        const ProgramRun run =
+            runProgram("ddexport", {"export", "NOSUCH", "--work", work()}, changes);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "ddexport: the table NOSUCH cannot be opened\n");
+    }
+}
+
+} // namespace

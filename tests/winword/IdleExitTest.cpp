@@ -1,0 +1,52 @@
+// A winword that runs without a window for a script ends itself once nothing is left to do;
+// one started without --idle-exit serves until it is told to end.
+
+#include "host/dde/Channel.h"
+#include "winword/RunningWinword.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::dde::Channel;
+using testing_support::RunningWinword;
+
+class IdleExit : public ::testing::Test {
+protected:
+    RunningWinword winword;
+};
+
+TEST_F(IdleExit, EndsOnceItsDocumentIsSavedAndNoConversationCame) {
+    ASSERT_TRUE(winword.start({"--idle-exit", "1"})) << winword.standardError().toStdString();
+    {
+        Channel channel;
+        ASSERT_TRUE(channel.open("WINWORD")) << channel.lastError();
+        ASSERT_TRUE(channel.execute("[FileNewDefault]"));
+        ASSERT_TRUE(channel.execute("[Insert \"Smith\r\"]"));
+    }
+    ASSERT_TRUE(winword.process().waitForFinished(20000));
+    EXPECT_EQ(winword.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(winword.process().exitCode(), 0) << winword.standardError().toStdString();
+    EXPECT_TRUE(QFileInfo(winword.savedFile("Document1.docx")).isFile());
+}
+
+TEST_F(IdleExit, StaysWhileAConversationIsOpen) {
+    ASSERT_TRUE(winword.start({"--idle-exit=1"})) << winword.standardError().toStdString();
+    Channel channel;
+    ASSERT_TRUE(channel.open("WINWORD")) << channel.lastError();
+    ASSERT_TRUE(channel.execute("[FileNewDefault]"));
+    EXPECT_FALSE(winword.process().waitForFinished(2500));
+    EXPECT_TRUE(channel.execute("[Insert \"still here\r\"]"));
+    channel.close();
+    EXPECT_TRUE(winword.process().waitForFinished(20000));
+}
+
+TEST_F(IdleExit, WithoutTheOptionWinwordServesOn) {
+    ASSERT_TRUE(winword.start()) << winword.standardError().toStdString();
+    EXPECT_FALSE(winword.process().waitForFinished(2500));
+    Channel channel;
+    EXPECT_TRUE(channel.open("WINWORD")) << channel.lastError();
+}
+
+} // namespace
