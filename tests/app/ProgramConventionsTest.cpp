@@ -104,21 +104,25 @@ TEST_F(ExportStandardError, HoldsNothingButTheExportsOwnLinesOnAPlatformTheCalle
         runProgram("ddexport", {"export", "PEOPLE", "--work", work(), "--out", out},
                    {{"QT_QPA_PLATFORM", "offscreen"}});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err.toStdString(), "");
     EXPECT_EQ(run.out.trimmed(), out);
 }
 
 TEST_F(ExportStandardError, SaysNothingOfAMissingRuntimeDirectory) {
-    // The table is refused before any conversation, so no socket folder is looked for.
-    for (const EnvironmentChanges& platform :
-         {EnvironmentChanges{{"QT_QPA_PLATFORM", std::nullopt}},
-          EnvironmentChanges{{"QT_QPA_PLATFORM", "offscreen"}}}) {
-        EnvironmentChanges changes = platform;
-        changes["XDG_RUNTIME_DIR"] = std::nullopt;
+    // The table is refused before any conversation, so no socket folder is looked for; what
+    // the run says must not depend on XDG_RUNTIME_DIR.
+    const QStringList arguments{"export", "NOSUCH", "--work", work()};
+    const ProgramRun withFolder =
+        runProgram("ddexport", arguments, {{"XDG_RUNTIME_DIR", outDir.path()}});
+    ASSERT_EQ(withFolder.status, 2);
+    ASSERT_TRUE(withFolder.err.contains("NOSUCH")) << withFolder.err.toStdString();
+    for (const std::optional<QString>& platform :
+         {std::optional<QString>(), std::optional<QString>("offscreen")}) {
         const ProgramRun run =
-            runProgram("ddexport", {"export", "NOSUCH", "--work", work()}, changes);
+            runProgram("ddexport", arguments,
+                       {{"XDG_RUNTIME_DIR", std::nullopt}, {"QT_QPA_PLATFORM", platform}});
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, "ddexport: the table NOSUCH cannot be opened\n");
+        EXPECT_EQ(run.err.toStdString(), withFolder.err.toStdString());
     }
 }
 
