@@ -16,17 +16,18 @@ void DocumentSave::run(host::system::Dde& dde) {
     const auto usual = channel.answerTimeout();
     const auto limit = saveAnswerLimit(dde.bytesExecuted());
     channel.setAnswerTimeout(limit);
-    saved_ = dde.execute(tool::word::fileSaveAs(path_));
+    saved_ = dde.execute(path_.empty() ? tool::word::fileSave() : tool::word::fileSaveAs(path_));
     channel.setAnswerTimeout(usual);
     if (saved_) {
         savedPath_ = channel.lastAnswer().empty() ? path_ : channel.lastAnswer();
     } else if (!channel.lastAnswer().empty()) {
         problem_ = "winword did not save the document: " + channel.lastAnswer();
     } else if (channel.isOpen()) {
-        problem_ = "winword refused to save " + path_;
+        problem_ = "winword refused to save the document";
     } else {
-        problem_ = "winword gave no answer to the save of " + path_ + " within " +
-                   std::to_string(limit.count() / 1000) + " s (" + channel.lastError() + ")";
+        problem_ = "winword gave no answer to the save of the document within " +
+                   std::to_string(limit.count() / 1000) + " s (" + channel.lastError() +
+                   "); it may still be saved, or be found in winword's fallback folder";
     }
 }
 

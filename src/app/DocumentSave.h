@@ -12,8 +12,9 @@ namespace app {
 // text: a few seconds, plus one second for every 256 KiB.
 std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes);
 
-// Saves the export's own document as `path`, from inside the export's own conversation, and
-// keeps what came of it.
+// Saves the export's own document as `path` (or, when it is empty, under its own name in
+// winword's save folder), from inside the export's own conversation, and keeps what came of
+// it: the file written, or why not and where the document went instead.
 class DocumentSave {
 public:
     explicit DocumentSave(std::string path) : path_(std::move(path)) {}

@@ -79,10 +79,9 @@ int runExportCommand(const CommandLine& line) {
     }
 
     auto& exportButton = form.get<tool::ExportButton>("btnExport");
+    // The run saves its own document and waits for the outcome, with or without --out.
     DocumentSave save(out.path);
-    if (!line.out.empty()) {
-        exportButton.setFinalStep([&save](host::system::Dde& dde) { save.run(dde); });
-    }
+    exportButton.setFinalStep([&save](host::system::Dde& dde) { save.run(dde); });
     user.click(exportButton);
     int status = 0;
     // Where the document went is worth knowing even when the export itself fell short.

@@ -19,6 +19,10 @@ std::string tableInsertTable(int columns, int32_t rows) {
            ", .NumRows = " + std::to_string(rows) + ", .InitialColWidth = \"Auto\"]";
 }
 
+std::string fileSave() {
+    return "[FileSave]";
+}
+
 std::string fileSaveAs(const std::string& path) {
     return "[FileSaveAs .Name = \"" + path + "\"]";
 }

@@ -11,7 +11,9 @@ std::string fileNewDefault();
 std::string insert(const std::string& text);
 std::string startOfDocumentSelecting();
 std::string tableInsertTable(int columns, int32_t rows);
-// For scripts: saves the active document under `path` (which must not hold a double quote).
+// For scripts: saves the conversation's document under `path` (which must not hold a double
+// quote), or under its own name in the word processor's save folder.
 std::string fileSaveAs(const std::string& path);
+std::string fileSave();
 
 } // namespace tool::word

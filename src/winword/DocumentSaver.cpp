@@ -62,7 +62,7 @@ SaveResult writeThenPlace(const DocumentContent& content, const std::string& fol
                           const std::function<SaveResult(const std::string&)>& place) {
     std::string temporary;
     if (!createTemporary(folder, temporary)) {
-        return {false, {}, "cannot write in " + folder + ": " + std::strerror(errno)};
+        return {false, {}, "cannot write in " + folder + ": " + std::strerror(errno), {}};
     }
     SaveResult result;
     if (!writeDocx(content, temporary, &result.error)) {
@@ -78,6 +78,23 @@ SaveResult writeThenPlace(const DocumentContent& content, const std::string& fol
 
 } // namespace
 
+SaveResult saveInFallback(const DocumentContent& content, const std::string& fallbackFolder,
+                          const std::string& baseName, SaveResult failed) {
+    if (fallbackFolder.empty()) {
+        failed.error += "; there is no fallback folder, so the document stays only in winword";
+        return failed;
+    }
+    const SaveResult kept = saveUnderFreeName(content, fallbackFolder, baseName);
+    if (kept.ok) {
+        failed.fallbackPath = kept.path;
+        failed.error += "; the document was saved as " + kept.path + " instead";
+    } else {
+        failed.error += "; nor could it be saved in the fallback folder (" + kept.error +
+                        "), so it stays only in winword";
+    }
+    return failed;
+}
+
 bool docxNameTaken(const std::string& folder, const std::string& baseName) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::path(folder) / (baseName + ".docx"), error);
@@ -92,13 +109,14 @@ SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& 
             const std::string path = folder + "/" + name + ".docx";
             const int failure = renameWithoutReplacing(temporary, path);
             if (failure == 0) {
-                return SaveResult{true, path, {}};
+                return SaveResult{true, path, {}, {}};
             }
             if (failure != EEXIST) {
-                return SaveResult{false, {}, "cannot save " + path + ": " + std::strerror(failure)};
+                return SaveResult{
+                    false, {}, "cannot save " + path + ": " + std::strerror(failure), {}};
             }
         }
-        return SaveResult{false, {}, "no free file name for " + baseName + " in " + folder};
+        return SaveResult{false, {}, "no free file name for " + baseName + " in " + folder, {}};
     });
 }
 
@@ -106,12 +124,12 @@ SaveResult saveAs(const DocumentContent& content, const std::string& path) {
     return writeThenPlace(content, folderOf(path), [&](const std::string& temporary) {
         const int failure = renameWithoutReplacing(temporary, path);
         if (failure == 0) {
-            return SaveResult{true, path, {}};
+            return SaveResult{true, path, {}, {}};
         }
         if (failure == EEXIST) {
-            return SaveResult{false, {}, path + " exists already; it is not replaced"};
+            return SaveResult{false, {}, path + " exists already; it is not replaced", {}};
         }
-        return SaveResult{false, {}, "cannot save " + path + ": " + std::strerror(failure)};
+        return SaveResult{false, {}, "cannot save " + path + ": " + std::strerror(failure), {}};
     });
 }
 

@@ -10,6 +10,8 @@ struct SaveResult {
     bool ok = false;
     std::string path;  // The file written.
     std::string error; // Why nothing was written.
+    // Where the document went instead when the save failed, or "" (see saveInFallback).
+    std::string fallbackPath;
 };
 
 // Saves `content` as `folder/baseName.docx`, or, when that file exists, as the first free
@@ -21,6 +23,12 @@ SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& 
 
 // Saves `content` as exactly `path`, refusing when that file exists.
 SaveResult saveAs(const DocumentContent& content, const std::string& path);
+
+// After `failed`, a save that did not happen: saves `content` as `baseName.docx` (or the next
+// free name) in `fallbackFolder` instead, and gives `failed` with the path written there (or
+// the second failure added to its error).
+SaveResult saveInFallback(const DocumentContent& content, const std::string& fallbackFolder,
+                          const std::string& baseName, SaveResult failed);
 
 // True when `folder/baseName.docx` exists.
 bool docxNameTaken(const std::string& folder, const std::string& baseName);

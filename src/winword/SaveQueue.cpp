@@ -4,8 +4,8 @@
 
 namespace winword {
 
-SaveQueue::SaveQueue(std::string folder, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)) {
+SaveQueue::SaveQueue(std::string folder, std::string fallbackFolder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), fallbackFolder_(std::move(fallbackFolder)) {
     pool_.setMaxThreadCount(1);
     // The worker lives as long as the queue: saves at any time never pay for a new thread.
     pool_.setExpiryTimeout(-1);
@@ -18,6 +18,10 @@ SaveQueue::~SaveQueue() {
 void SaveQueue::enqueue(SaveRequest request) {
     pool_.start([this, request = std::move(request)] {
         SaveResult result = saveUnderFreeName(*request.content, folder_, request.baseName);
+        if (!result.ok) {
+            result = saveInFallback(*request.content, fallbackFolder_, request.baseName,
+                                    std::move(result));
+        }
         QMetaObject::invokeMethod(
             this, [this, request, result] { emit saved(request, result); }, Qt::QueuedConnection);
     });

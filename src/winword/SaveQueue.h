@@ -14,7 +14,8 @@ class SaveQueue : public QObject {
     Q_OBJECT
 
 public:
-    explicit SaveQueue(std::string folder, QObject* parent = nullptr);
+    // A save that fails in `folder` goes to `fallbackFolder` (when not empty) instead.
+    SaveQueue(std::string folder, std::string fallbackFolder, QObject* parent = nullptr);
     ~SaveQueue() override;
 
     void enqueue(SaveRequest request);
@@ -26,6 +27,7 @@ signals:
 
 private:
     std::string folder_;
+    std::string fallbackFolder_;
     QThreadPool pool_;
 };
 

@@ -3,6 +3,7 @@
 #include "host/dde/RuntimeDirectory.h"
 #include "host/dde/UnixSocket.h"
 #include "winword/DdeServer.h"
+#include "winword/FallbackFolder.h"
 #include "winword/FrameLog.h"
 #include "winword/IdleExit.h"
 #include "winword/Options.h"
@@ -166,11 +167,19 @@ int runWinword(int argc, char** argv) {
     }
 
     WordProcessor processor(saveFolder);
-    SaveQueue saves(saveFolder);
-    DdeServer server(std::move(listener), processor, log);
     std::unique_ptr<WinwordWindow> window;
     if (!headless) {
         window = std::make_unique<WinwordWindow>(processor);
+    }
+    processor.setSaveFailureReport(
+        [&](const std::string& text) { report(window.get(), log, text); });
+    processor.setFallbackFolder(makeFallbackFolder(&error));
+    if (processor.fallbackFolder().empty()) {
+        report(window.get(), log, "no fallback folder for failed saves: " + error);
+    }
+    SaveQueue saves(saveFolder, processor.fallbackFolder());
+    DdeServer server(std::move(listener), processor, log);
+    if (window) {
         window->show();
         QObject::connect(&server, &DdeServer::documentsChanged, window.get(),
                          &WinwordWindow::scheduleRefresh);
@@ -189,9 +198,7 @@ int runWinword(int argc, char** argv) {
                                  window->addSaved(QString::fromStdString(result.path));
                              }
                          } else {
-                             processor.markSaveFailed(request.number);
-                             report(window.get(), log,
-                                    "could not save " + request.baseName + ": " + result.error);
+                             processor.markSaveFailed(request.number, request.revision, result);
                          }
                      });
     std::unique_ptr<IdleExit> idleExit;
@@ -219,15 +226,20 @@ int runWinword(int argc, char** argv) {
     server.stopListening();
     saves.finish();
     int status = 0;
+    window.reset(); // reports from here on go to standard error and the log only
     for (const auto& request : processor.unsavedDocuments()) {
-        const SaveResult result = saveUnderFreeName(*request.content, saveFolder, request.baseName);
+        SaveResult result = saveUnderFreeName(*request.content, saveFolder, request.baseName);
         if (result.ok) {
             processor.markSaved(request.number, request.revision, result.path);
             log.event("saved " + request.baseName + " as " + result.path);
-        } else {
-            report(nullptr, log, "could not save " + request.baseName + ": " + result.error);
-            status = 1;
+            continue;
         }
+        if (!processor.keptInFallback(request.number, request.revision)) {
+            result = saveInFallback(*request.content, processor.fallbackFolder(), request.baseName,
+                                    std::move(result));
+        }
+        processor.markSaveFailed(request.number, request.revision, result);
+        status = 1;
     }
     return status;
 }

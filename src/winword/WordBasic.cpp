@@ -79,6 +79,8 @@ private:
             statement = parseTableInsertTable();
         } else if (equalsIgnoringCase(keyword, "FileSaveAs")) {
             statement = parseFileSaveAs();
+        } else if (equalsIgnoringCase(keyword, "FileSave")) {
+            statement = FileSave{};
         } else {
             return fail(keyword.empty() ? "missing statement name"
                                         : "unknown statement " + std::string(keyword));

@@ -29,8 +29,11 @@ struct FileSaveAs {
     std::string name;
 };
 
+// Saves the document under its own name in the save folder (the first free one).
+struct FileSave {};
+
 using Statement =
-    std::variant<FileNewDefault, Insert, StartOfDocument, TableInsertTable, FileSaveAs>;
+    std::variant<FileNewDefault, Insert, StartOfDocument, TableInsertTable, FileSaveAs, FileSave>;
 
 struct ParsedCommand {
     std::vector<Statement> statements;

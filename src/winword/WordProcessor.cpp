@@ -48,51 +48,69 @@ WordProcessor::Result WordProcessor::run(ConversationId conversation, const Stat
     if (!std::holds_alternative<FileNewDefault>(statement) && document == nullptr) {
         return Result::refuse("no document is open");
     }
-    return std::visit(
-        Overloaded{
-            [&](const FileNewDefault&) -> Result {
-                int number = lastNumber_ + 1;
-                while (docxNameTaken(saveFolder_, "Document" + std::to_string(number))) {
-                    ++number;
-                }
-                lastNumber_ = number;
-                documents_.push_back(
-                    Entry{number, std::make_unique<Document>(number), conversation});
-                releaseFinishedDocuments();
-                return Result::accept();
-            },
-            [&](const Insert& insert) -> Result {
-                document->document->insert(insert.text);
-                return Result::accept();
-            },
-            [&](const StartOfDocument& start) -> Result {
-                document->document->startOfDocument(start.extendSelection);
-                return Result::accept();
-            },
-            [&](const TableInsertTable& table) -> Result {
-                const TableOutcome outcome =
-                    document->document->convertSelectionToTable(table.numColumns);
-                if (outcome != TableOutcome::Made) {
-                    return Result::refuse(tableRefusal(outcome));
-                }
-                return Result::accept();
-            },
-            [&](const FileSaveAs& saveAsStatement) -> Result {
-                Entry& entry = *document;
-                const SaveResult saved =
-                    saveAs(*entry.document->snapshot(), resolve(saveAsStatement.name));
-                if (!saved.ok) {
-                    return Result::refuse("FileSaveAs: " + saved.error);
-                }
-                markSaved(entry.document->number(), entry.document->revision(), saved.path);
-                return Result::accept(saved.path);
-            },
-        },
-        statement);
+    return std::visit(Overloaded{
+                          [&](const FileNewDefault&) -> Result {
+                              int number = lastNumber_ + 1;
+                              while (
+                                  docxNameTaken(saveFolder_, "Document" + std::to_string(number))) {
+                                  ++number;
+                              }
+                              lastNumber_ = number;
+                              documents_.push_back(
+                                  Entry{number, std::make_unique<Document>(number), conversation});
+                              releaseFinishedDocuments();
+                              return Result::accept();
+                          },
+                          [&](const Insert& insert) -> Result {
+                              document->document->insert(insert.text);
+                              return Result::accept();
+                          },
+                          [&](const StartOfDocument& start) -> Result {
+                              document->document->startOfDocument(start.extendSelection);
+                              return Result::accept();
+                          },
+                          [&](const TableInsertTable& table) -> Result {
+                              const TableOutcome outcome =
+                                  document->document->convertSelectionToTable(table.numColumns);
+                              if (outcome != TableOutcome::Made) {
+                                  return Result::refuse(tableRefusal(outcome));
+                              }
+                              return Result::accept();
+                          },
+                          [&](const FileSaveAs& saveAsStatement) -> Result {
+                              return saveNow(*document, resolve(saveAsStatement.name));
+                          },
+                          [&](const FileSave&) -> Result { return saveNow(*document, {}); },
+                      },
+                      statement);
+}
+
+WordProcessor::Result WordProcessor::saveNow(Entry& entry, const std::string& path) {
+    const auto content = entry.document->snapshot();
+    const int number = entry.document->number();
+    const std::uint64_t revision = entry.document->revision();
+    SaveResult saved = path.empty()
+                           ? saveUnderFreeName(*content, saveFolder_, entry.document->name())
+                           : saveAs(*content, path);
+    if (saved.ok) {
+        markSaved(number, revision, saved.path);
+        return Result::accept(saved.path);
+    }
+    saved = saveInFallback(*content, fallbackFolder_, entry.document->name(), std::move(saved));
+    markSaveFailed(number, revision, saved);
+    return Result::refuse(saved.error);
 }
 
 std::vector<std::string> WordProcessor::windowTitles() const {
-    return {windowTitle()};
+    // A document whose save failed stays listed, so that a later conversation still sees it.
+    std::vector<std::string> titles{windowTitle()};
+    for (const Entry& entry : documents_) {
+        if (entry.lastSaveFailed) {
+            titles.push_back("Microsoft Word - Document" + std::to_string(entry.number) +
+                             " (not saved)");
+        }
+    }
+    return titles;
 }
 
 std::string WordProcessor::windowTitle() const {
@@ -199,6 +217,7 @@ bool WordProcessor::everythingSaved() const {
 void WordProcessor::markSaved(int number, std::uint64_t revision, const std::string& path) {
     if (Entry* entry = find(number)) {
         entry->everSaved = true;
+        entry->lastSaveFailed = false;
         entry->savedRevision = revision;
         entry->queuedRevision = 0;
     }
@@ -206,10 +225,23 @@ void WordProcessor::markSaved(int number, std::uint64_t revision, const std::str
     releaseFinishedDocuments();
 }
 
-void WordProcessor::markSaveFailed(int number) {
+void WordProcessor::markSaveFailed(int number, std::uint64_t revision, const SaveResult& result) {
     if (Entry* entry = find(number)) {
         entry->queuedRevision = 0;
+        entry->lastSaveFailed = true;
+        if (!result.fallbackPath.empty()) {
+            entry->keptRevision = revision + 1;
+        }
     }
+    if (reportSaveFailure_) {
+        reportSaveFailure_("could not save Document" + std::to_string(number) + ": " +
+                           result.error);
+    }
+}
+
+bool WordProcessor::keptInFallback(int number, std::uint64_t revision) const {
+    const Entry* entry = find(number);
+    return entry != nullptr && entry->keptRevision == revision + 1;
 }
 
 std::string WordProcessor::resolve(const std::string& name) const {

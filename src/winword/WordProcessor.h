@@ -45,6 +45,13 @@ public:
     Result execute(ConversationId conversation, std::string_view command);
 
     const std::string& saveFolder() const { return saveFolder_; }
+    // Where a document goes when its save fails (empty: nowhere, it stays in memory only),
+    // and who hears of every failed save.
+    void setFallbackFolder(std::string folder) { fallbackFolder_ = std::move(folder); }
+    const std::string& fallbackFolder() const { return fallbackFolder_; }
+    void setSaveFailureReport(std::function<void(const std::string&)> report) {
+        reportSaveFailure_ = std::move(report);
+    }
     std::vector<std::string> windowTitles() const;
     std::string windowTitle() const;
     const Document* activeDocument() const;
@@ -62,7 +69,12 @@ public:
     bool everythingSaved() const;
     // Records a finished save; later changes make the document unsaved again.
     void markSaved(int number, std::uint64_t revision, const std::string& path);
-    void markSaveFailed(int number);
+    // A save that failed: the document stays unsaved (and is tried again at exit), is listed
+    // among the window titles, and `result` says whether the fallback folder got a copy.
+    void markSaveFailed(int number, std::uint64_t revision, const SaveResult& result);
+    // Whether revision `revision` of document `number` already has its copy in the fallback
+    // folder, so that another failure need not make a second one.
+    bool keptInFallback(int number, std::uint64_t revision) const;
 
     // Saved files in the order they were written.
     const std::vector<std::string>& savedFiles() const { return savedFiles_; }
@@ -77,9 +89,14 @@ private:
         std::uint64_t savedRevision = 0;
         std::uint64_t queuedRevision = 0;
         bool everSaved = false;
+        bool lastSaveFailed = false;
+        std::uint64_t keptRevision = 0; // plus one: its copy in the fallback folder
     };
 
     Result run(ConversationId conversation, const Statement& statement);
+    // Saves `entry` now: as `path`, or under its own name in the save folder when `path` is
+    // empty; a failure falls back to the fallback folder.
+    Result saveNow(Entry& entry, const std::string& path);
     Entry* active();
     // The document that `conversation`'s statements act on, or null.
     Entry* target(ConversationId conversation);
@@ -91,6 +108,8 @@ private:
     std::string resolve(const std::string& name) const;
 
     std::string saveFolder_;
+    std::string fallbackFolder_;
+    std::function<void(const std::string&)> reportSaveFailure_;
     std::vector<Entry> documents_;
     int lastNumber_ = 0;
     std::vector<std::string> savedFiles_;

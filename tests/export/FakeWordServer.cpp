@@ -72,7 +72,8 @@ void FakeWordServer::serve() {
                 }
                 const std::string reply =
                     encodeFrame(accept ? FrameType::Accepted : FrameType::Refused, answer);
-                if (::write(peers[i].first.get(), reply.data(), reply.size()) < 0) {
+                // A client that gave up waiting may be gone: no SIGPIPE for that.
+                if (::send(peers[i].first.get(), reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
                     peers[i].first.reset();
                     break;
                 }

@@ -150,6 +150,7 @@ RunningWinword::RunningWinword() {
     process_.setProgram(program());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+    environment.insert("XDG_DATA_HOME", data_.path());
     environment.remove("WINWORD_SAVE_DIR");
     process_.setProcessEnvironment(environment);
 }

@@ -10,7 +10,8 @@
 namespace testing_support {
 
 // A real winword for one test: its own socket directory (XDG_RUNTIME_DIR, also set for this
-// test process so that the client finds it) and its own save folder.
+// test process so that the client finds it), its own save folder and its own data folder
+// (XDG_DATA_HOME), which holds the fallback folder for failed saves.
 class RunningWinword {
 public:
     RunningWinword();
@@ -29,6 +30,7 @@ public:
     bool waitForSavedFile(const QString& name,
                           std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     QString runtimeFolder() const { return runtime_.path(); }
+    QString fallbackFolder() const { return data_.path() + "/winword/unsaved"; }
     QString socketPath() const { return runtime_.path() + "/dde/WINWORD"; }
     QString standardError();
     QProcess& process() { return process_; }
@@ -38,6 +40,7 @@ public:
 private:
     QTemporaryDir runtime_;
     QTemporaryDir save_;
+    QTemporaryDir data_;
     QProcess process_;
     QByteArray stderr_;
 };
