@@ -3,3 +3,11 @@ if(DDEXPORT_SANITIZE)
     add_compile_options(${_dd_san})
     add_link_options(${_dd_san})
 endif()
+
+# The fuzz build: every library gets libFuzzer's coverage hooks; the targets link libFuzzer.
+if(DDEXPORT_FUZZ)
+    set(_dd_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                 -fno-omit-frame-pointer)
+    add_compile_options(${_dd_fuzz})
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -9,6 +9,7 @@ packages=(
     pandoc libreoffice-writer-nogui xvfb xauth clang-format
     fonts-liberation2 fonts-dejavu-core
     dbus at-spi2-core python3-pyatspi
+    clang libclang-rt-dev
 )
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi

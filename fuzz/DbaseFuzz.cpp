@@ -1,0 +1,7 @@
+// A dBASE table (.DBF) with its memo file (.DBT).
+#include "TableInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::scanTableFiles(fuzz::unpackTableFiles(data, size), "DBF", "DBT");
+    return 0;
+}

@@ -1,0 +1,7 @@
+// A Paradox table (.DB) with its memo and blob file (.MB).
+#include "TableInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::scanTableFiles(fuzz::unpackTableFiles(data, size), "DB", "MB");
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The input of a table fuzz target: one table file and its memo file in one byte string.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Four bytes (little-endian) give the size of the table file; its bytes follow, then the
+// memo file's. A size past the end takes everything as the table and leaves no memo file.
+struct TableFiles {
+    std::string_view table;
+    std::string_view memo;
+};
+
+std::string packTableFiles(std::string_view table, std::string_view memo);
+TableFiles unpackTableFiles(const uint8_t* data, std::size_t size);
+
+// Writes the files as NAME.<tableExt> and NAME.<memoExt> into a folder of this process (no
+// memo file when its part is empty), opens the table with the host's cursor and reads every
+// value of every record: the reader must either refuse the table or read it to the end.
+void scanTableFiles(const TableFiles& files, const char* tableExt, const char* memoExt);
+
+} // namespace fuzz
