@@ -1,6 +1,7 @@
 #include "host/data/BoundedFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,10 +28,12 @@ ScopedMemoSizeLimit::~ScopedMemoSizeLimit() {
 BoundedFile::BoundedFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        openError_ = std::strerror(errno);
         return;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        openError_ = "not a regular file";
         ::close(fd);
         return;
     }
@@ -45,7 +48,8 @@ BoundedFile::~BoundedFile() {
 }
 
 BoundedFile::BoundedFile(BoundedFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)) {}
+    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)),
+      openError_(std::move(other.openError_)) {}
 
 BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
     if (this != &other) {
@@ -54,6 +58,7 @@ BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
         }
         fd_ = std::exchange(other.fd_, -1);
         size_ = std::exchange(other.size_, 0);
+        openError_ = std::move(other.openError_);
     }
     return *this;
 }

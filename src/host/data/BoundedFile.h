@@ -37,6 +37,8 @@ public:
     BoundedFile& operator=(const BoundedFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // Why the file did not open ("Permission denied", "not a regular file"); empty when open.
+    const std::string& openError() const { return openError_; }
     uint64_t size() const { return size_; }
     bool contains(uint64_t offset, uint64_t length) const {
         return offset <= size_ && length <= size_ - offset;
@@ -48,6 +50,7 @@ public:
 private:
     int fd_ = -1;
     uint64_t size_ = 0;
+    std::string openError_;
 };
 
 // Little-endian fields of a byte buffer, as the table formats store them.

@@ -9,14 +9,15 @@ namespace host::data {
 
 namespace {
 
-std::unique_ptr<TableReader> openTable(const std::filesystem::path& file) {
+std::unique_ptr<TableReader> openTable(const std::filesystem::path& file, std::string* error) {
     const std::string ext = file.extension().string();
     if (sameNameIgnoringCase(ext, ".DB")) {
-        return paradox::ParadoxTable::open(file.string());
+        return paradox::ParadoxTable::open(file.string(), error);
     }
     if (sameNameIgnoringCase(ext, ".DBF")) {
-        return dbase::DbaseTable::open(file.string());
+        return dbase::DbaseTable::open(file.string(), error);
     }
+    *error = file.string() + ": not a table file";
     return nullptr;
 }
 
@@ -41,10 +42,13 @@ TCursor::~TCursor() = default;
 
 bool TCursor::open(const std::string& tableName) {
     close();
+    openError_.clear();
     const auto file = session_.locate(tableName);
-    if (file) {
-        reader_ = openTable(*file);
+    if (!file) {
+        openError_ = "no table of that name";
+        return false;
     }
+    reader_ = openTable(*file, &openError_);
     return reader_ != nullptr;
 }
 

@@ -30,6 +30,8 @@ public:
     bool open(const std::string& tableName);
     void close();
     bool isOpen() const;
+    // Why the last open failed: the file and the system's reason, or that it is no table.
+    const std::string& openError() const { return openError_; }
 
     int32_t nRecords() const;
     std::vector<std::string> enumFieldNames() const;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<TableReader> reader_;
     int32_t recno_ = 0;
     mutable bool recordLostValue_ = false;
+    std::string openError_;
 };
 
 } // namespace host::data

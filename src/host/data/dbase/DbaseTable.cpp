@@ -3,7 +3,9 @@
 #include "host/data/FileNames.h"
 #include "host/data/ValueText.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <shapefil.h>
 
 namespace host::data::dbase {
@@ -88,11 +90,20 @@ std::string trimmed(std::string_view raw) {
 
 } // namespace
 
-std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path) {
+std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path, std::string* error) {
+    const auto refuse = [&](const std::string& reason) {
+        if (error != nullptr) {
+            *error = path + ": " + reason;
+        }
+        return nullptr;
+    };
     BoundedFile file(path);
+    if (!file.isOpen()) {
+        return refuse(file.openError());
+    }
     auto layout = checkDbaseFile(file);
     if (!layout) {
-        return nullptr;
+        return refuse("not a dBASE table, or a damaged one");
     }
     const auto cpg = findSibling(path, ".cpg");
     const std::string cpgPath = cpg ? cpg->string() : "";
@@ -102,16 +113,17 @@ std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path) {
     hooks.Error = quietError;
     openingDbf = &path;
     openingCpg = &cpgPath;
+    errno = 0;
     DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
     openingDbf = nullptr;
     openingCpg = nullptr;
     if (dbf == nullptr) {
-        return nullptr;
+        return refuse(errno != 0 ? std::strerror(errno) : "not a dBASE table, or a damaged one");
     }
     if (DBFGetFieldCount(dbf) != static_cast<int>(layout->fields.size()) ||
         DBFGetRecordCount(dbf) != layout->recordCount) {
         DBFClose(dbf);
-        return nullptr;
+        return refuse("not a dBASE table, or a damaged one");
     }
     const auto memo = findSibling(path, ".dbt");
     return std::unique_ptr<DbaseTable>(

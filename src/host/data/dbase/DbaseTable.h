@@ -17,7 +17,8 @@ namespace host::data::dbase {
 // count takes a pass over the file, so it is made when first asked for, not at opening.
 class DbaseTable final : public TableReader {
 public:
-    static std::unique_ptr<DbaseTable> open(const std::string& path);
+    // Nothing when the file is not a sound dBASE table; why in `error`. Only ever read.
+    static std::unique_ptr<DbaseTable> open(const std::string& path, std::string* error = nullptr);
     ~DbaseTable() override;
 
     const std::vector<FieldInfo>& fields() const override { return fields_; }

@@ -4,6 +4,10 @@
 #include "host/data/ValueText.h"
 #include "host/data/paradox/Pxlib.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace host::data::paradox {
 
 namespace {
@@ -38,6 +42,29 @@ bool sameFields(pxdoc_t* doc, const ParadoxLayout& layout) {
     return true;
 }
 
+void setReason(std::string* error, std::string reason) {
+    if (error != nullptr) {
+        *error = std::move(reason);
+    }
+}
+
+// pxlib's own PX_open_file asks for write access too; an export only reads.
+bool openForReading(pxdoc_t* doc, const std::string& path, std::string* error) {
+    FILE* stream = std::fopen(path.c_str(), "rbe");
+    if (stream == nullptr) {
+        setReason(error, path + ": " + std::strerror(errno));
+        return false;
+    }
+    if (PX_open_fp(doc, stream) < 0) {
+        std::fclose(stream);
+        setReason(error, path + ": not a Paradox table, or a damaged one");
+        return false;
+    }
+    // From here PX_close closes the stream with the document.
+    doc->px_stream->close = px_true;
+    return true;
+}
+
 std::string dateText(long days) {
     int year = 0, month = 0, day = 0;
     PX_SdnToGregorian(days + julianDayOfYearOne, &year, &month, &day);
@@ -46,14 +73,23 @@ std::string dateText(long days) {
 
 } // namespace
 
-std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path) {
+std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path, std::string* error) {
     BoundedFile file(path);
+    if (!file.isOpen()) {
+        setReason(error, path + ": " + file.openError());
+        return nullptr;
+    }
     auto layout = checkParadoxFile(file);
     if (!layout) {
+        setReason(error, path + ": not a Paradox table, or a damaged one");
         return nullptr;
     }
     DocHandle doc(PX_new2(quietErrors, nullptr, nullptr, nullptr));
-    if (!doc || PX_open_file(doc.get(), path.c_str()) < 0 || !sameFields(doc.get(), *layout)) {
+    if (!doc || !openForReading(doc.get(), path, error)) {
+        return nullptr;
+    }
+    if (!sameFields(doc.get(), *layout)) {
+        setReason(error, path + ": not a Paradox table, or a damaged one");
         return nullptr;
     }
     const auto blobPath = findSibling(path, ".MB");

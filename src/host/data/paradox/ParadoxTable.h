@@ -17,8 +17,10 @@ namespace host::data::paradox {
 // beside it through our own reader (the library's own one cannot be trusted with them).
 class ParadoxTable final : public TableReader {
 public:
-    // Nothing when the file is not a sound Paradox table.
-    static std::unique_ptr<ParadoxTable> open(const std::string& path);
+    // Nothing when the file is not a sound Paradox table; why in `error`. The table is only
+    // ever read: a file that the user may read but not write opens.
+    static std::unique_ptr<ParadoxTable> open(const std::string& path,
+                                              std::string* error = nullptr);
     ~ParadoxTable() override;
 
     const std::vector<FieldInfo>& fields() const override { return fields_; }
