@@ -67,7 +67,10 @@ int runExportCommand(const CommandLine& line) {
     }
     const std::string table = tableField.value();
     if (host::data::isBlank(form.get("txtNbrRecs").value())) {
-        std::cerr << "ddexport: the table " << table << " cannot be opened\n";
+        // The form shows no cause; a cursor of our own learns it.
+        host::data::TCursor cursor;
+        const std::string cause = cursor.open(table) ? "" : ": " + cursor.openError();
+        std::cerr << "ddexport: the table " << table << " cannot be opened" << cause << "\n";
         return 2;
     }
     if (line.fields) {
@@ -83,6 +86,11 @@ int runExportCommand(const CommandLine& line) {
     DocumentSave save(out.path);
     exportButton.setFinalStep([&save](host::system::Dde& dde) { save.run(dde); });
     user.click(exportButton);
+    const tool::ExportOutcome& outcome = exportButton.lastOutcome();
+    if (!outcome.documentMade && !outcome.linkError.empty()) {
+        std::cerr << "ddexport: the link to WinWord could not be made: " << outcome.linkError
+                  << "\n";
+    }
     int status = 0;
     // Where the document went is worth knowing even when the export itself fell short.
     if (save.attempted()) {
@@ -90,7 +98,6 @@ int runExportCommand(const CommandLine& line) {
             std::cout << save.savedPath() << "\n";
             // Our own output is checked too: header and one row per record counted, each
             // with a cell per field.
-            const auto& outcome = exportButton.lastOutcome();
             const std::string mismatch = checkSavedTable(
                 save.savedPath(), std::int64_t{1} + outcome.recordsCounted, outcome.fields);
             if (!mismatch.empty()) {
@@ -102,7 +109,7 @@ int runExportCommand(const CommandLine& line) {
             status = 1;
         }
     }
-    if (!exportButton.lastOutcome().complete()) {
+    if (!outcome.complete()) {
         std::cerr << "ddexport: the export did not make a complete document\n";
         status = 1;
     }

@@ -67,6 +67,8 @@ void ExportButton::runExport() {
             } else {
                 msgInfo("DDE Problem", "Unable to open new WinWord document.");
             }
+        } else {
+            outcome_.linkError = ddeChannel.lastError();
         }
     }
     tcC.close();
@@ -85,14 +87,21 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     const auto iFields = static_cast<int>(formAs<ExportForm>().ayFieldList.size());
     outcome_.fields = iFields;
     outcome_.recordsCounted = liRecs;
-    outcome_.headerRefused = !ddeChannel.execute(word::insert(aBuildHeader()));
+    outcome_.headerRefused = !send(ddeChannel, word::insert(aBuildHeader()), 0);
 
     progress("Sending data to WinWord");
     auto& pctGauge = get<PctGauge>("boxPctGauge");
-    for (bool more = tcC.first(); more; more = tcC.next()) {
+    // Once the link is lost nothing more can reach the document: the run stops at once.
+    for (bool more = !outcome_.linkLost() && tcC.first(); more && !outcome_.linkLost();
+         more = tcC.next()) {
         ++outcome_.recordsSent;
-        if (!ddeChannel.execute(word::insert(aBuildRec(tcC)))) {
-            ++outcome_.recordsRefused;
+        if (!send(ddeChannel, word::insert(aBuildRec(tcC)), outcome_.recordsSent - 1)) {
+            using host::dde::ChannelError;
+            if (ddeChannel.lastErrorKind() == ChannelError::TooLong) {
+                ++outcome_.recordsTooLong;
+            } else if (ddeChannel.lastErrorKind() == ChannelError::Refused) {
+                ++outcome_.recordsRefused;
+            }
         }
         if (tcC.recordLostValue()) {
             ++outcome_.recordsLostValue;
@@ -104,10 +113,14 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     }
     tcC.close();
 
-    progress("Creating table. This may take a minute...");
-    outcome_.selectionMade = ddeChannel.execute(word::startOfDocumentSelecting());
-    outcome_.tableMade = ddeChannel.execute(word::tableInsertTable(iFields, liRecs));
-    if (finalStep_) {
+    if (!outcome_.linkLost()) {
+        progress("Creating table. This may take a minute...");
+        outcome_.selectionMade =
+            send(ddeChannel, word::startOfDocumentSelecting(), outcome_.recordsSent);
+        outcome_.tableMade =
+            send(ddeChannel, word::tableInsertTable(iFields, liRecs), outcome_.recordsSent);
+    }
+    if (finalStep_ && !outcome_.linkLost()) {
         finalStep_(ddeChannel);
     }
     // Closed first, so that the word processor saves the document while the box is open.
@@ -119,13 +132,25 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     progress("");
 }
 
+bool ExportButton::send(host::system::Dde& ddeChannel, const std::string& command,
+                        int recordsThrough) {
+    if (ddeChannel.execute(command)) {
+        return true;
+    }
+    if (ddeChannel.lastErrorKind() == host::dde::ChannelError::LinkLost && !outcome_.linkLost()) {
+        outcome_.linkLostAfter = recordsThrough;
+        outcome_.linkError = ddeChannel.lastError();
+    }
+    return false;
+}
+
 // A refused command would otherwise leave the document short without a word.
 void ExportButton::reportRefusals() {
     if (!outcome_.anyRefused()) {
         return;
     }
     std::vector<std::string> problems;
-    if (outcome_.headerRefused) {
+    if (outcome_.headerRefused && !(outcome_.linkLost() && outcome_.recordsSent == 0)) {
         problems.push_back("WinWord refused the header line.");
     }
     if (outcome_.recordsRefused > 0) {
@@ -133,11 +158,26 @@ void ExportButton::reportRefusals() {
                            " of the " + std::to_string(outcome_.recordsSent) +
                            " record lines; they are missing from the document.");
     }
-    if (!outcome_.selectionMade) {
-        problems.push_back("WinWord could not select the inserted text.");
+    if (outcome_.recordsTooLong > 0) {
+        problems.push_back(std::to_string(outcome_.recordsTooLong) + " of the " +
+                           std::to_string(outcome_.recordsSent) +
+                           " record lines were too long to send (over 64 MiB); they are "
+                           "missing from the document.");
     }
-    if (!outcome_.tableMade) {
-        problems.push_back("WinWord could not make the table; the text stays in the document.");
+    if (outcome_.linkLost()) {
+        problems.push_back(
+            (outcome_.linkLostAfter == 0
+                 ? std::string("The link to WinWord was lost before the first record")
+                 : "The link to WinWord was lost after record " +
+                       std::to_string(outcome_.linkLostAfter)) +
+            "; the document is incomplete.");
+    } else {
+        if (!outcome_.selectionMade) {
+            problems.push_back("WinWord could not select the inserted text.");
+        }
+        if (!outcome_.tableMade) {
+            problems.push_back("WinWord could not make the table; the text stays in the document.");
+        }
     }
     std::string text = problems.front();
     for (std::size_t i = 1; i < problems.size(); ++i) {

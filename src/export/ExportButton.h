@@ -18,13 +18,20 @@ struct ExportOutcome {
     bool headerRefused = false;
     int recordsSent = 0;
     int recordsRefused = 0;
+    int recordsTooLong = 0;     // lines over the frame limit, never sent
     bool selectionMade = false; // the inserted text was selected
     bool tableMade = false;
     int fields = 0;
     int32_t recordsCounted = 0; // the table's record count when the run opened it
     int recordsLostValue = 0;   // records with a value the table could not give whole
+    // The link failed after this many records went through (-1: it held to the end).
+    int linkLostAfter = -1;
+    // Why the link could not be made, or was lost; empty when it held.
+    std::string linkError;
+    bool linkLost() const { return linkLostAfter >= 0; }
     bool anyRefused() const {
-        return headerRefused || recordsRefused > 0 || !selectionMade || !tableMade;
+        return headerRefused || recordsRefused > 0 || recordsTooLong > 0 || !selectionMade ||
+               !tableMade || linkLost();
     }
     // Every record counted was read, each with every value whole.
     bool tableWhole() const { return recordsSent == recordsCounted && recordsLostValue == 0; }
@@ -54,6 +61,9 @@ public:
 private:
     void runExport();
     void exportRecords(host::data::TCursor& tcC, host::system::Dde& ddeChannel, int32_t liRecs);
+    // Sends one command; false when it failed. A lost link is noted with the number of
+    // records that had gone through before this command.
+    bool send(host::system::Dde& ddeChannel, const std::string& command, int recordsThrough);
     void reportRefusals();
     void progress(const std::string& text);
 

@@ -31,6 +31,7 @@ bool waitFor(int fd, short events, Connection::Deadline deadline) {
 bool Connection::connect(const std::string& path, Timeout timeout) {
     disconnect();
     error_.clear();
+    peerRejected_ = false;
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         std::string reason;
@@ -40,12 +41,13 @@ bool Connection::connect(const std::string& path, Timeout timeout) {
         }
         // A full backlog is a busy server, not a missing one: try again until the deadline.
         if (errno != EAGAIN || Clock::now() >= deadline) {
-            error_ = reason;
+            error_ = "no server answers on " + reason;
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (!peerIsSameUser(fd_.get())) {
+        peerRejected_ = true;
         fail(path + ": the server runs as another user");
         return false;
     }
@@ -53,16 +55,12 @@ bool Connection::connect(const std::string& path, Timeout timeout) {
     return true;
 }
 
-std::optional<Frame> Connection::request(FrameType type, std::string_view payload,
-                                         Timeout timeout) {
+std::optional<Frame> Connection::request(FrameType type, std::string_view payload, Timeout timeout,
+                                         std::uint32_t answerLimit) {
     if (!connected()) {
         return std::nullopt;
     }
-    if (payload.size() > kMaxPayloadSize) {
-        // Never sent: the server would end the connection for it. The channel stays usable.
-        error_ = "command longer than the 64 MiB limit";
-        return Frame{FrameType::Refused, {}};
-    }
+    decoder_.limitPayload(answerLimit);
     // One limit for the whole answer: a peer that trickles bytes must not stretch it.
     const Deadline deadline = Clock::now() + timeout;
     if (!sendAll(encodeFrame(type, payload), deadline)) {

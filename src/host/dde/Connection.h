@@ -19,12 +19,16 @@ public:
     using Deadline = std::chrono::steady_clock::time_point;
 
     bool connect(const std::string& path, Timeout timeout);
-    // Sends one frame and returns the server's answer; nothing when the connection broke.
-    std::optional<Frame> request(FrameType type, std::string_view payload, Timeout timeout);
+    // Sends one frame and returns the server's answer; nothing when the connection broke. An
+    // answer longer than `answerLimit` breaks it too, before its payload is read.
+    std::optional<Frame> request(FrameType type, std::string_view payload, Timeout timeout,
+                                 std::uint32_t answerLimit = kMaxPayloadSize);
     void disconnect();
 
     bool connected() const { return fd_.valid(); }
     const std::string& error() const { return error_; }
+    // The last connect found a server, but one that runs as another user.
+    bool peerRejected() const { return peerRejected_; }
 
 private:
     bool sendAll(std::string_view bytes, Deadline deadline);
@@ -34,6 +38,7 @@ private:
     UniqueFd fd_;
     FrameDecoder decoder_{FrameDecoder::Accepts::ServerFrames};
     std::string error_;
+    bool peerRejected_ = false;
 };
 
 } // namespace host::dde

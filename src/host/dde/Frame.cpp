@@ -50,7 +50,7 @@ std::optional<Frame> FrameDecoder::next() {
     for (int i = 0; i < 4; ++i) {
         length |= static_cast<std::uint32_t>(static_cast<unsigned char>(header[1 + i])) << (8 * i);
     }
-    if (length > kMaxPayloadSize) {
+    if (length > limit_) {
         error_ = "payload over the size limit";
         return std::nullopt;
     }

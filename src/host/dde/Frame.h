@@ -41,6 +41,12 @@ public:
 
     explicit FrameDecoder(Accepts accepts) : accepts_(accepts) {}
 
+    // A frame whose length is over `limit` (at most kMaxPayloadSize) breaks the stream at its
+    // header, before any of its payload is buffered.
+    void limitPayload(std::uint32_t limit) {
+        limit_ = limit < kMaxPayloadSize ? limit : kMaxPayloadSize;
+    }
+
     void feed(std::string_view bytes);
     // The next whole frame, or nothing when more bytes are needed or the stream is broken.
     std::optional<Frame> next();
@@ -52,6 +58,7 @@ public:
 
 private:
     Accepts accepts_;
+    std::uint32_t limit_ = kMaxPayloadSize;
     std::string buffer_;
     std::size_t consumed_ = 0;
     std::string error_;

@@ -3,6 +3,7 @@
 #include "host/desktop/Desktop.h"
 #include "host/ui/Object.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace host::system {
@@ -21,17 +22,26 @@ bool Dde::open(const std::string& service, const std::string& topic) {
     if (channel_.open(service, topic)) {
         return true;
     }
-    if (!startedWithin(service, startGrace)) {
+    // Only a server that is not up yet is worth waiting for: a folder open to others, a path
+    // too long or a server of another user stays what it is.
+    if (channel_.lastErrorKind() != host::dde::ChannelError::NoServer ||
+        !startedWithin(service, startGrace)) {
         return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + startGrace;
-    while (std::chrono::steady_clock::now() < deadline) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + startGrace;
+    const auto answerTimeout = channel_.answerTimeout();
+    bool opened = false;
+    while (!opened && Clock::now() < deadline &&
+           channel_.lastErrorKind() == host::dde::ChannelError::NoServer) {
         context_.sleep(static_cast<int32_t>(retryPause.count()));
-        if (channel_.open(service, topic)) {
-            return true;
-        }
+        // The last try gets what is left of the grace, not a whole answer time on top of it.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        channel_.setAnswerTimeout(std::clamp(left, std::chrono::milliseconds(1), answerTimeout));
+        opened = channel_.open(service, topic);
     }
-    return false;
+    channel_.setAnswerTimeout(answerTimeout);
+    return opened;
 }
 
 bool Dde::execute(const std::string& command) {

@@ -29,6 +29,9 @@ public:
     host::dde::Channel& channel() { return channel_; }
     // The bytes of every command executed so far: what the server holds of this conversation.
     std::uint64_t bytesExecuted() const { return bytesExecuted_; }
+    // Why the last call failed (see host::dde::ChannelError).
+    host::dde::ChannelError lastErrorKind() const { return channel_.lastErrorKind(); }
+    const std::string& lastError() const { return channel_.lastError(); }
 
 private:
     const host::ui::Object& context_;

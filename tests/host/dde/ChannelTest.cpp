@@ -171,6 +171,7 @@ TEST_F(ChannelTest, CommandsUpToTheSizeLimitPassAndLongerOnesAreRefusedUnsent) {
     EXPECT_TRUE(channel.execute(wrapperStart + std::string(textSize, 'x') + wrapperEnd))
         << channel.lastError();
     EXPECT_FALSE(channel.execute(wrapperStart + std::string(textSize + 1, 'x') + wrapperEnd));
+    EXPECT_EQ(channel.lastErrorKind(), ChannelError::TooLong);
     EXPECT_TRUE(channel.isOpen());
     EXPECT_TRUE(channel.execute("[Insert \"y\"]"));
 }
