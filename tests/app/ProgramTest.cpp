@@ -3,9 +3,14 @@
 #include "ProgramRun.h"
 #include "export/ExportFixture.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -118,11 +123,87 @@ TEST_F(Program, ATableNameTheFormRefusesIsReportedAsItsBoxAndNothingIsSent) {
     EXPECT_TRUE(executedCommands(log()).empty());
 }
 
-TEST_F(Program, ATableThatCannotBeOpenedIsAnError) {
+TEST_F(Program, ATableThatCannotBeOpenedIsAnErrorThatSaysWhy) {
     tables.write("BROKEN.DB", std::string(4096, '\x7f'));
     const ProgramRun run = runDdexport({"export", "broken", "--work", work()});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains("the table BROKEN cannot be opened")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(
+        "the table BROKEN cannot be opened: " + QString::fromStdString(tables.file("BROKEN.DB")) +
+        ": not a Paradox table, or a damaged one"))
+        << run.err.toStdString();
+}
+
+// Read-only files (for a test run as root, whom no mode stops, the table tests read them as
+// an unprivileged user too).
+TEST_F(Program, ReadOnlyParadoxAndDbaseTablesExport) {
+    tables.dbase("ORDERS.DBF", {{"ITEM", "CHARACTER", 10}, {"NOTES", "MEMO", 10}},
+                 {{"Tea", "hot"}, {"Milk", std::string(600, 'm')}});
+    tables.paradox("NOTES.DB", {{"NAME", "ALPHA", 10}, {"NOTE", "MEMO", 10}},
+                   {{"Smith", std::string(400, 'n')}});
+    for (const char* file : {"PEOPLE.DB", "NOTES.DB", "NOTES.MB", "ORDERS.DBF", "ORDERS.DBT"}) {
+        ASSERT_EQ(::chmod(tables.file(file).c_str(), 0444), 0) << file;
+    }
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    using Rows = std::vector<std::vector<std::string>>;
+    const struct {
+        const char* table;
+        Rows rows;
+    } cases[] = {
+        {"PEOPLE", {{"NAME", "CITY"}, {"Smith", "Rome"}, {"Jones", "Oslo"}}},
+        {"NOTES", {{"NAME", "NOTE"}, {"Smith", std::string(400, 'n')}}},
+        {"ORDERS", {{"ITEM", "NOTES"}, {"Tea", "hot"}, {"Milk", std::string(600, 'm')}}},
+    };
+    for (const auto& c : cases) {
+        const QString out = logDir.filePath(QString(c.table) + ".docx");
+        const ProgramRun run = runDdexport({"export", c.table, "--work", work(), "--out", out});
+        ASSERT_EQ(run.status, 0) << c.table << ": " << run.err.toStdString();
+        EXPECT_EQ(readTableWithPandoc(out).rows, c.rows) << c.table;
+    }
+}
+
+// winword dies with thousands of records still to send: the run stops at once and says after
+// which record the link was lost, not that winword refused the rest.
+TEST_F(Program, WinwordKilledDuringTheExportIsALostLink) {
+    constexpr int kRecords = 5000;
+    std::vector<fixtures::Row> rows;
+    for (int i = 0; i < kRecords; ++i) {
+        rows.push_back({"Name " + std::to_string(i)});
+    }
+    tables.paradox("MANY.DB", {{"NAME", "ALPHA", 20}}, rows);
+    ASSERT_TRUE(winword.start({"--log", log()}));
+
+    QProcess process;
+    process.start(program(), {"export", "MANY", "--work", work()});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    QElapsedTimer waited;
+    waited.start();
+    while (executedCommands(log()).size() < 100 && waited.elapsed() < 60000) {
+        QThread::msleep(20);
+    }
+    ASSERT_GE(executedCommands(log()).size(), 100u);
+    winword.kill();
+    ASSERT_TRUE(process.waitForFinished(60000));
+
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QRegularExpressionMatch lost =
+        QRegularExpression("The link to WinWord was lost after record (\\d+);").match(err);
+    ASSERT_TRUE(lost.hasMatch()) << err.toStdString();
+    EXPECT_GE(lost.captured(1).toInt(), 98);
+    EXPECT_LT(lost.captured(1).toInt(), kRecords);
+    EXPECT_FALSE(err.contains("refused")) << err.toStdString();
+}
+
+// A socket folder that others may enter is not used, and the message says so.
+TEST_F(Program, LinkThatCannotBeMadeSaysWhy) {
+    ASSERT_TRUE(winword.start());
+    const QByteArray folder = QFile::encodeName(winword.runtimeFolder() + "/dde");
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    const ProgramRun run = runDdexport({"export", "PEOPLE", "--work", work()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("the link to WinWord could not be made: " +
+                                 QString::fromUtf8(folder) + " is open to other users"))
+        << run.err.toStdString();
 }
 
 TEST(ProgramWindow, TheFormRunsUntilItIsEnded) {

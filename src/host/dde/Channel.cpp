@@ -6,7 +6,9 @@
 #include "host/dde/TitleList.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace host::dde {
 
@@ -35,9 +37,13 @@ bool Channel::open(const std::string& service, const std::string& topic) {
         if (!isValidServiceName(service)) {
             return failOpen(ChannelError::BadService);
         }
-        return failOpen(trustedRuntimeDirectory(CreateMode::MustExist)
-                            ? ChannelError::PathTooLong
-                            : ChannelError::SocketFolder);
+        if (trustedRuntimeDirectory(CreateMode::MustExist)) {
+            return failOpen(ChannelError::PathTooLong);
+        }
+        // No server has made the folder yet: that is no server, not a folder to distrust.
+        struct stat info {};
+        const bool missing = ::lstat(runtimeDirectoryPath().c_str(), &info) != 0 && errno == ENOENT;
+        return failOpen(missing ? ChannelError::NoServer : ChannelError::SocketFolder);
     }
     if (!connection_->connect(*path, timeout_)) {
         error_ = connection_->error();

@@ -19,8 +19,8 @@ enum class ChannelError {
     TooLong,      // the command is over the frame limit and was never sent; the link stays
     LinkLost,     // the connection failed, now or earlier: nothing more goes through
     NotOpen,      // no conversation was ever opened, or it was closed
-    NoServer,     // no socket of the service, or nobody answers on it
-    SocketFolder, // the socket folder is missing, not a directory, or not private to the user
+    NoServer,     // no socket folder or socket of the service, or nobody answers on it
+    SocketFolder, // the socket folder is not a directory, or not private to the user
     PathTooLong,  // the socket path does not fit a socket address
     OtherUser,    // the server on the socket runs as another user
     BadService,   // a service name that cannot name a socket

@@ -214,6 +214,12 @@ TEST_F(OpenFailureTest, NoServerSaysThatNothingAnswers) {
     expectFailure("WINWORD", ChannelError::NoServer, "no server answers on " + folder());
 }
 
+// No server has ever made the folder: a server started a moment ago may still make it.
+TEST_F(OpenFailureTest, MissingFolderIsNoServer) {
+    ASSERT_EQ(::rmdir(folder().c_str()), 0);
+    expectFailure("WINWORD", ChannelError::NoServer, folder() + ": No such file or directory");
+}
+
 TEST_F(OpenFailureTest, FolderOpenToOthersIsNamed) {
     ASSERT_EQ(::chmod(folder().c_str(), 0750), 0);
     expectFailure("WINWORD", ChannelError::SocketFolder, folder() + " is open to other users");
