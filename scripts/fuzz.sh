@@ -26,7 +26,8 @@ mkdir -p "$build"
 (
     flock 9
     CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DDDEXPORT_FUZZ=ON -DDDEXPORT_TESTS=OFF -DDDEXPORT_BENCH=OFF >/dev/null
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DDDEXPORT_FUZZ=ON -DDDEXPORT_TESTS=OFF \
+        -DDDEXPORT_BENCH=OFF >/dev/null
     cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "fuzz_$target" dd_fuzz_seeds
     fresh=$(mktemp -d "$build/seeds.XXXXXX")
     "$build/bin/dd_fuzz_seeds" "$fresh"
