@@ -192,6 +192,7 @@ TEST_F(Program, WinwordKilledDuringTheExportIsALostLink) {
     EXPECT_GE(lost.captured(1).toInt(), 98);
     EXPECT_LT(lost.captured(1).toInt(), kRecords);
     EXPECT_FALSE(err.contains("refused")) << err.toStdString();
+    EXPECT_FALSE(err.contains("could not be read")) << err.toStdString();
 }
 
 // A socket folder that others may enter is not used, and the message says so.
