@@ -9,6 +9,7 @@
 #include "indicators/Blinker.h"
 #include "indicators/PercentGauge.h"
 #include "shell/ExportForm.h"
+#include "tables/ExportTableField.h"
 
 #include <vector>
 
@@ -18,6 +19,9 @@ using namespace host::ui;
 
 void ExportButton::pushButton(Event& event) {
     event.doDefault();
+    // A hot key pushes this button from Done without a focus move; the lists must belong to the
+    // table the run opens.
+    get<ExportTableField>("fldExportTable").checkNameTakenForDone();
     ExportController();
 }
 

@@ -248,5 +248,19 @@ TEST_F(FieldLists, ANameTakenForDoneIsCheckedWhenDoneLosesTheFocus) {
     EXPECT_EQ(items("lstNonSelected"), Items{"NAME"});
 }
 
+TEST_F(FieldLists, ANameTakenForDoneIsCheckedBeforeAHotKeyExportsFromDone) {
+    chooseByTyping("customer");
+    click("fldExportTable");
+    tableEdit()->selectAll();
+    typeKeys("no such");
+    pressWithoutClick("btnDone");
+
+    key(Qt::Key_X, Qt::AltModifier);
+
+    EXPECT_EQ(boxTexts(),
+              (Items{"Invalid Table: The export table, NO SUCH, cannot be found.",
+                     "No Export Fields: You must select at least one field to export."}));
+}
+
 } // namespace
 } // namespace tables_tests
