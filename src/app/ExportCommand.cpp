@@ -37,6 +37,18 @@ private:
     std::vector<std::string> titles_;
 };
 
+// The run has no window on any screen: bringing the host to the front shows nothing, and the
+// titles are the real ones.
+class WindowlessHostWindows : public HostWindows {
+public:
+    explicit WindowlessHostWindows(HostWindows& real) : real_(real) {}
+    void bringToTop() override {}
+    std::vector<std::string> windowTitles() const override { return real_.windowTitles(); }
+
+private:
+    HostWindows& real_;
+};
+
 } // namespace
 
 int runExportCommand(const CommandLine& line) {
@@ -51,8 +63,10 @@ int runExportCommand(const CommandLine& line) {
     const ScriptProgramsInstalled programs(host::data::Session::current().aliases().workDir());
     StderrMessageBoxes boxes;
     host::qt::Host host(Services{.messageBoxes = &boxes});
+    WindowlessHostWindows windows(host.hostWindows());
+    host.runtime().setServices(Services{.hostWindows = &windows});
     tool::ExportForm form;
-    host.window().show();
+    // The main window stays hidden, so nothing is painted for no one to see.
     host.show(form);
     UserInput& user = host.runtime().input();
 

@@ -4,6 +4,7 @@
 #include "indicators/Blinker.h"
 #include "indicators/PercentGauge.h"
 #include "support/Numbered.h"
+#include "support/Painting.h"
 
 #include <QDir>
 #include <QTest>
@@ -523,6 +524,61 @@ TEST_F(ExportFixture, UserCannotMoveOutOfTheShownGauge) {
     host->runtime().dispatcher().moveFocus(object("btnExport"), UserMove);
     EXPECT_EQ(form().focused(), &object("boxPercentGauge"));
     gauge.HideGauge();
+}
+
+// The export holds screen updates; its yields paint the progress box as it stands, a frame at a
+// time, and a yield after which nothing changed paints nothing.
+TEST_F(ExportFixture, AYieldPaintsTheGaugeAndTextOfTheMomentAndNothingElse) {
+    openForm();
+    Object& button = object("btnExport");
+    const int frameMs = static_cast<int>(
+        std::chrono::ceil<std::chrono::milliseconds>(host->pacer().frame()).count());
+    auto waitAFrame = [&] {
+        QTest::qWait(frameMs + 2);
+    };
+    host::qt::FormView& view = *host->viewOf(form());
+    QWidget* box = view.widgetOf(object("boxPercentGauge"));
+    QWidget* bar = view.widgetOf(object("boxGauge"));
+    button.delayScreenUpdates(Yes);
+    auto& gauge = form().get<tool::PercentGauge>("boxPercentGauge");
+    gauge.ShowGauge();
+    button.sleep();
+    waitAFrame();
+
+    struct Step {
+        const char* text;
+        double percent;
+    };
+    for (const Step& step :
+         {Step{"Sending data to WinWord", 10}, Step{"Sending data to WinWord", 40},
+          Step{"Creating table. This may take a minute...", 100}}) {
+        object("txtPleaseWait").setValue(step.text);
+        form().get<tool::PctGauge>("boxPctGauge").ChangePercentGauge(step.percent);
+        waitAFrame();
+        EXPECT_FALSE(testing_support::screenShowsNow(box)) << "held until a yield";
+
+        testing_support::PaintCounter changed(view.window());
+        button.sleep();
+        EXPECT_TRUE(changed.painted.count(bar)) << step.percent;
+        EXPECT_TRUE(testing_support::screenShowsNow(box)) << step.percent;
+
+        waitAFrame();
+        testing_support::PaintCounter unchanged(view.window());
+        button.sleep();
+        EXPECT_EQ(unchanged.paints, 0) << step.percent;
+    }
+
+    // The lamps blink through a pause; the next yield shows them in their latest phase.
+    auto& blinker = form().get<tool::Blinker>("boxBlinker");
+    blinker.Blink("start");
+    button.sleep(600);
+    waitAFrame();
+    button.sleep();
+    EXPECT_TRUE(testing_support::screenShowsNow(view.widgetOf(object("boxBlinker"))));
+    blinker.Blink("stop");
+
+    gauge.HideGauge();
+    button.delayScreenUpdates(No);
 }
 
 struct GaugeCase {

@@ -1,5 +1,6 @@
 #include "host/qt/FormView.h"
 
+#include "host/qt/FramePacer.h"
 #include "host/qt/Widgets.h"
 
 #include <QAbstractButton>
@@ -119,8 +120,9 @@ bool isModifierKey(int key) {
 
 } // namespace
 
-FormView::FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& area)
-    : form_(form), runtime_(runtime) {
+FormView::FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& area,
+                   FramePacer& pacer)
+    : form_(form), runtime_(runtime), pacer_(pacer) {
     window_ = new QMdiSubWindow;
     window_->setWindowTitle(toQString(form.title()));
     window_->setObjectName(toQString(form.title()));
@@ -148,6 +150,7 @@ FormView::FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& a
 }
 
 FormView::~FormView() {
+    pacer_.hold(this, false);
     if (formAlive_ && form_.view() == this) {
         form_.setView(nullptr);
     }
@@ -452,22 +455,11 @@ void FormView::setOuterRect(host::ui::Rect rect) {
 }
 
 void FormView::holdUpdates(bool hold) {
-    if (window_) {
-        window_->setUpdatesEnabled(!hold);
-    }
+    pacer_.hold(this, hold);
 }
 
-void FormView::repaintNow() {
-    if (!window_ || closing_) {
-        return;
-    }
-    if (window_->updatesEnabled()) {
-        window_->repaint();
-        return;
-    }
-    window_->setUpdatesEnabled(true);
-    window_->repaint();
-    window_->setUpdatesEnabled(false);
+void FormView::yielded() {
+    pacer_.yielded();
 }
 
 void FormView::bringToTop() {

@@ -22,13 +22,14 @@ class QWidget;
 
 namespace host::qt {
 
+class FramePacer;
 class Surface;
 class TextWidget;
 class ImageWidget;
 
 class FormView : public QObject, public host::ui::FormView {
 public:
-    FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& area);
+    FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& area, FramePacer& pacer);
     ~FormView() override;
 
     QMdiSubWindow* window() const { return window_; }
@@ -48,7 +49,7 @@ public:
     host::ui::Rect outerRect() const override;
     void setOuterRect(host::ui::Rect rect) override;
     void holdUpdates(bool hold) override;
-    void repaintNow() override;
+    void yielded() override;
     void bringToTop() override;
     void closeWindow() override;
     void formDestroyed() override;
@@ -85,6 +86,7 @@ private:
 
     host::ui::Form& form_;
     host::ui::Runtime& runtime_;
+    FramePacer& pacer_;
     QPointer<QMdiSubWindow> window_;
     QWidget* client_ = nullptr;
     std::map<const host::ui::Object*, Binding> bindings_;

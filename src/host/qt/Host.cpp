@@ -24,7 +24,8 @@ Host::Host(host::ui::Services overrides, const std::string& title)
     : area_(makeArea(window_)), messageBoxes_(&window_), statusBar_(window_.statusBar()),
       systemMetrics_(area_), hostWindows_(&window_, area_),
       runtime_(host::ui::Services{&messageBoxes_, &statusBar_, &mousePointer_, &beeper_,
-                                  &systemMetrics_, &hostWindows_}) {
+                                  &systemMetrics_, &hostWindows_}),
+      pacer_(window_, runtime_) {
     window_.setWindowTitle(toQString(title));
     runtime_.setServices(overrides);
 }
@@ -34,7 +35,7 @@ Host::~Host() {
 }
 
 FormView& Host::show(host::ui::Form& form) {
-    auto view = std::make_unique<FormView>(form, runtime_, *area_);
+    auto view = std::make_unique<FormView>(form, runtime_, *area_, pacer_);
     FormView& shown = *view;
     views_[&form] = std::move(view);
     // The main window opens large enough to hold the form window and the status bar.

@@ -4,6 +4,7 @@
 // that forms open in.
 
 #include "host/qt/FormView.h"
+#include "host/qt/FramePacer.h"
 #include "host/qt/Services.h"
 #include "host/ui/Form.h"
 #include "host/ui/Runtime.h"
@@ -32,6 +33,7 @@ public:
     // Shows the form in a child window of the MDI area and opens it.
     FormView& show(host::ui::Form& form);
     FormView* viewOf(const host::ui::Form& form) const;
+    const FramePacer& pacer() const { return pacer_; }
 
     // The real services, for composing (window titles of other programs, ...).
     host::qt::HostWindows& hostWindows() { return hostWindows_; }
@@ -46,6 +48,7 @@ private:
     SystemMetrics systemMetrics_;
     HostWindows hostWindows_;
     host::ui::Runtime runtime_;
+    FramePacer pacer_;
     std::map<const host::ui::Form*, std::unique_ptr<FormView>> views_;
 };
 

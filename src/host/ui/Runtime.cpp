@@ -153,12 +153,20 @@ void Runtime::sleep(int32_t milliseconds) {
         loop.exec();
     }
     deliverDueTicks();
+    paintChanges();
+    yieldDepths_.pop_back();
+}
+
+bool Runtime::yielding() const {
+    return !yieldDepths_.empty() && yieldDepths_.back() == handlerDepth_;
+}
+
+void Runtime::paintChanges() {
     for (Form* form : std::vector<Form*>(forms_)) {
         if (form->view() != nullptr) {
-            form->view()->repaintNow();
+            form->view()->yielded();
         }
     }
-    yieldDepths_.pop_back();
 }
 
 uint16_t Runtime::GetSystemMetrics(uint16_t index) const {
@@ -212,7 +220,7 @@ bool Runtime::hasTimer(const Object& object) const {
 }
 
 bool Runtime::ticksMayRun() const {
-    return handlerDepth_ == 0 || (!yieldDepths_.empty() && yieldDepths_.back() == handlerDepth_);
+    return handlerDepth_ == 0 || yielding();
 }
 
 void Runtime::leaveHandler() {
@@ -237,8 +245,9 @@ void Runtime::tick(Object& object) {
     }
     TimerEvent event;
     dispatcher_.dispatch(event, object);
-    if (updatesHeld_ && !yieldDepths_.empty() && object.form().view() != nullptr) {
-        object.form().view()->repaintNow();
+    // A tick inside a pause is painted as it happens, not at the pause's end.
+    if (yielding() && object.form().view() != nullptr) {
+        object.form().view()->yielded();
     }
 }
 

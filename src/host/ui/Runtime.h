@@ -56,6 +56,8 @@ public:
     // No argument: a yield; with milliseconds: a pause. Timer ticks and repaints run inside,
     // even while screen updates are delayed.
     void sleep(int32_t milliseconds = 0);
+    // Inside a yield, and not in a handler that runs within it.
+    bool yielding() const;
 
     uint16_t GetSystemMetrics(uint16_t index) const;
     Point pixelsToTwips(Point pixels) const;
@@ -80,6 +82,7 @@ private:
     struct Timers;
     bool ticksMayRun() const;
     void deliverDueTicks();
+    void paintChanges();
     void tick(Object& object);
 
     Services services_;

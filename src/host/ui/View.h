@@ -22,8 +22,9 @@ public:
     virtual Rect outerRect() const = 0;
     virtual void setOuterRect(Rect rect) = 0;
     virtual void holdUpdates(bool hold) = 0;
-    // Paints now, even while updates are held.
-    virtual void repaintNow() = 0;
+    // A yield of the runtime: paints what changed since the last paint, even while updates are
+    // held, but no more often than the screen shows a frame.
+    virtual void yielded() = 0;
     virtual void bringToTop() = 0;
     virtual void closeWindow() = 0;
     // The item (from 1) that a list shows at a point of the page area, 0 for none; nullopt

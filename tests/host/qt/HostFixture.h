@@ -6,6 +6,7 @@
 #include "ProbeObjects.h"
 #include "host/qt/Host.h"
 #include "host/ui/Doubles.h"
+#include "support/Painting.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+using testing_support::PaintCounter;
 
 class HostFixture : public ::testing::Test {
 protected:

@@ -17,21 +17,6 @@ using namespace host::ui;
 
 class Window : public HostFixture {};
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-};
-
 TEST_F(Window, GetPositionThenSetPositionGivesBackTheSameOuterRectangle) {
     const Rect before = form->getPosition();
     form->setPosition(before);
@@ -97,23 +82,6 @@ TEST_F(Window, SettingAPropertyToItsValueRepaintsNothing) {
     text.setValue("changed");
     QTest::qWait(50);
     EXPECT_GT(counter.paints, 0);
-}
-
-TEST_F(Window, DelayedUpdatesHoldRepaintingAndSleepRepaintsAnyway) {
-    QWidget* info = widget("txtInfo");
-    QTest::qWait(50);
-    PaintCounter counter(info);
-    Object& text = object("txtInfo");
-    text.delayScreenUpdates(Yes);
-    EXPECT_FALSE(view->window()->updatesEnabled());
-    text.setValue("held");
-    QTest::qWait(50);
-    EXPECT_EQ(counter.paints, 0);
-    text.sleep();
-    EXPECT_GT(counter.paints, 0);
-    EXPECT_FALSE(view->window()->updatesEnabled());
-    text.delayScreenUpdates(No);
-    EXPECT_TRUE(view->window()->updatesEnabled());
 }
 
 TEST_F(Window, ATextTallerThanItsObjectScrollsAndAShortOneIsALabel) {
