@@ -8,6 +8,7 @@
 #include "indicators/PercentGauge.h"
 #include "indicators/StatusLight.h"
 #include "shell/Buttons.h"
+#include "shell/FormImages.h"
 #include "shell/FormTexts.h"
 #include "shell/Pages.h"
 #include "tables/ExportTableField.h"
@@ -104,6 +105,7 @@ constexpr const char* cursorsNote = "CURSORS.DLL must be on your path or in the 
 } // namespace
 
 std::vector<LayoutRow> formLayout() {
+    registerFormImages();
     // clang-format off
     return {
     // Main page: the top panel above, the field chooser below.

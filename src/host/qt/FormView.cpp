@@ -127,6 +127,7 @@ FormView::FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& a
     window_->setWindowTitle(toQString(form.title()));
     window_->setObjectName(toQString(form.title()));
     client_ = new QWidget;
+    client_->setPalette(formPalette());
     client_->setMouseTracking(true);
     client_->setFocusPolicy(Qt::NoFocus);
     window_->setWidget(client_);

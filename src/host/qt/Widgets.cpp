@@ -1,7 +1,10 @@
 #include "host/qt/Widgets.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
 
@@ -13,18 +16,64 @@ QColor toColor(int32_t rgb) {
     return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff);
 }
 
+namespace {
+
+// A family that stands in for one a form names: what to ask fontconfig for, and how.
+struct StandIn {
+    QStringList families;
+    bool bold = false;
+    int stretch = QFont::Unstretched;
+};
+
+StandIn standInFor(const std::string& family) {
+    if (family.empty() || family == "Arial") {
+        return {{"Liberation Sans", "Arial", "DejaVu Sans"}};
+    }
+    if (family == "System") {
+        // The system font is a narrow bold face: its captions fill their objects exactly.
+        return {{"Liberation Sans", "DejaVu Sans"}, true, 93};
+    }
+    if (family == "Wide Latin") {
+        // No free face is as wide: a heavy serif, widened by the font engine.
+        return {{"DejaVu Serif", "Liberation Serif"}, true, 165};
+    }
+    return {{toQString(family)}};
+}
+
+// Points as pixels at 96 dots to the inch (15 twips to the pixel).
+int pixelsOfPoints(int points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+constexpr int DefaultPoints = 10;
+
+} // namespace
+
 QFont toFont(const host::ui::Font& font) {
+    const StandIn standIn = standInFor(font.family);
     QFont f;
-    if (!font.family.empty() && font.family != "System") {
-        f.setFamily(toQString(font.family));
-    }
-    if (font.points > 0) {
-        f.setPointSize(font.points);
-    }
-    f.setBold(font.bold);
+    f.setFamilies(standIn.families);
+    f.setPixelSize(pixelsOfPoints(font.points > 0 ? font.points : DefaultPoints));
+    f.setBold(font.bold || standIn.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
+    if (standIn.stretch != QFont::Unstretched) {
+        f.setStretch(standIn.stretch);
+    }
     return f;
+}
+
+QPalette formPalette() {
+    QPalette palette = QApplication::palette();
+    const QColor lightGray(192, 192, 192);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Button, lightGray);
+        palette.setColor(group, QPalette::Window, lightGray);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    return palette;
 }
 
 int toPixels(int32_t twips) {
@@ -57,77 +106,105 @@ QImage loadImage(const std::string& name) {
         }
         return out;
     }
+    if (const char* const* xpm = host::ui::findXpmImage(name)) {
+        return QImage(xpm);
+    }
     return QImage(toQString(name));
 }
 
 namespace {
 
-QString alignAttribute(host::ui::Alignment alignment) {
+Qt::Alignment toAlignment(host::ui::Alignment alignment) {
     switch (alignment) {
     case host::ui::Alignment::Center:
-        return "center";
+        return Qt::AlignHCenter;
     case host::ui::Alignment::Right:
-        return "right";
+        return Qt::AlignRight;
     case host::ui::Alignment::Left:
         break;
     }
-    return "left";
+    return Qt::AlignLeft;
 }
 
-QString spanStyle(const host::ui::TextRun& run) {
-    QString style;
+// The object's font with what a run changes.
+QFont runFont(const host::ui::Font& objectFont, const host::ui::TextRun& run) {
+    host::ui::Font font = objectFont;
     if (!run.family.empty()) {
-        style += QString("font-family:'%1';").arg(toQString(run.family));
+        font.family = run.family;
     }
     if (run.points > 0) {
-        style += QString("font-size:%1pt;").arg(run.points);
+        font.points = run.points;
     }
-    if (run.bold) {
-        style += "font-weight:bold;";
-    }
-    if (run.italic) {
-        style += "font-style:italic;";
-    }
-    if (run.underline) {
-        style += "text-decoration:underline;";
-    }
-    return style;
+    font.bold = font.bold || run.bold;
+    font.italic = font.italic || run.italic;
+    font.underline = font.underline || run.underline;
+    return toFont(font);
 }
 
-QString escapedLines(const QString& text) {
-    return text.toHtmlEscaped().replace("\n", "<br>");
-}
+class Writer {
+public:
+    Writer(QTextDocument& document, const host::ui::Font& font) : cursor_(&document), font_(font) {}
+    void paragraph(host::ui::Alignment alignment) {
+        QTextBlockFormat block;
+        block.setAlignment(toAlignment(alignment));
+        if (first_) {
+            cursor_.setBlockFormat(block);
+            first_ = false;
+        } else {
+            cursor_.insertBlock(block);
+        }
+    }
+    void run(const host::ui::TextRun& run) {
+        QTextCharFormat format;
+        format.setFont(runFont(font_, run));
+        // A line break inside a run stays inside its paragraph.
+        cursor_.insertText(toQString(run.text).replace('\n', QChar::LineSeparator), format);
+    }
+
+private:
+    QTextCursor cursor_;
+    host::ui::Font font_;
+    bool first_ = true;
+};
 
 } // namespace
 
-QString textHtml(const host::ui::Text& text) {
-    QString html;
+void fillDocument(QTextDocument& document, const host::ui::Text& text) {
+    document.clear();
+    document.setDocumentMargin(0);
+    document.setDefaultFont(toFont(text.font()));
+    Writer writer(document, text.font());
     if (text.isRich()) {
         for (const host::ui::TextParagraph& paragraph : text.richText()) {
-            QString body;
+            writer.paragraph(paragraph.alignment);
             for (const host::ui::TextRun& run : paragraph.runs) {
-                body += QString("<span style=\"%1\">%2</span>")
-                            .arg(spanStyle(run), escapedLines(toQString(run.text)));
+                writer.run(run);
             }
-            if (body.isEmpty() || paragraph.runs.empty()) {
-                body = "&nbsp;";
-            }
-            html += QString("<p align=\"%1\" style=\"margin:0\">%2</p>")
-                        .arg(alignAttribute(paragraph.alignment), body);
         }
-        return html;
+        return;
     }
-    const QString plain = toQString(text.value());
-    const int hot = text.hotKeyIndex();
-    QString body;
-    if (hot >= 0 && hot < plain.size()) {
-        body = escapedLines(plain.left(hot)) + "<u>" + escapedLines(plain.mid(hot, 1)) + "</u>" +
-               escapedLines(plain.mid(hot + 1));
-    } else {
-        body = escapedLines(plain);
+    const std::string& plain = text.value();
+    const auto hot = static_cast<std::size_t>(text.hotKeyIndex());
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(plain.find('\n', start), plain.size());
+        writer.paragraph(text.alignment());
+        if (text.hotKeyIndex() >= 0 && hot >= start && hot < end) {
+            writer.run({plain.substr(start, hot - start)});
+            writer.run({plain.substr(hot, 1), host::ui::Underline});
+            writer.run({plain.substr(hot + 1, end - hot - 1)});
+        } else {
+            writer.run({plain.substr(start, end - start)});
+        }
+        if (end >= plain.size()) {
+            break;
+        }
+        start = end + 1;
     }
-    return QString("<p align=\"%1\" style=\"margin:0\">%2</p>")
-        .arg(alignAttribute(text.alignment()), body);
+}
+
+QString plainWords(const host::ui::Text& text) {
+    return toQString(text.value());
 }
 
 Surface::Surface(QWidget* parent) : QWidget(parent) {}
@@ -203,37 +280,50 @@ void ImageWidget::paintEvent(QPaintEvent* event) {
     }
 }
 
-TextWidget::TextWidget(QWidget* parent)
-    : Surface(parent), label_(new QLabel(this)), browser_(new QTextBrowser(this)) {
-    label_->setTextFormat(Qt::RichText);
-    label_->setWordWrap(true);
-    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+TextWidget::TextWidget(QWidget* parent) : Surface(parent), browser_(new QTextBrowser(this)) {
+    document_.setDocumentMargin(0);
     browser_->setFrameShape(QFrame::NoFrame);
     browser_->setReadOnly(true);
     browser_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     browser_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    browser_->document()->setDocumentMargin(0);
+    browser_->setLineWrapMode(QTextEdit::WidgetWidth);
     browser_->viewport()->setAutoFillBackground(false);
     browser_->setAutoFillBackground(false);
     browser_->hide();
 }
 
+TextWidget::~TextWidget() {
+    // The view goes before the copy of the words it shows.
+    delete browser_;
+}
+
 void TextWidget::show(const host::ui::Text& text) {
-    const QString html = textHtml(text);
-    const QFont font = toFont(text.font());
-    if (html == html_ && font == label_->font()) {
+    Shown shown{text.value(),     text.richText(),    text.font(),
+                text.alignment(), text.hotKeyIndex(), true};
+    if (shown == shown_) {
         return;
     }
-    html_ = html;
-    manyLines_ =
-        text.isRich() ? text.richText().size() > 1 : text.value().find('\n') != std::string::npos;
-    label_->setFont(font);
-    browser_->setFont(font);
-    browser_->document()->setDefaultFont(font);
-    label_->setText(html_);
-    browser_->setHtml(html_);
-    label_->setAlignment(Qt::AlignVCenter);
+    shown_ = std::move(shown);
+    fillDocument(document_, text);
+    manyLines_ = document_.blockCount() > 1;
+    // The view takes a copy, so that wrapping it at the view's width leaves ours alone.
+    std::unique_ptr<QTextDocument> old = std::move(browserDocument_);
+    browserDocument_.reset(document_.clone());
+    browser_->setDocument(browserDocument_.get());
     choose();
+    update();
+}
+
+void TextWidget::paintEvent(QPaintEvent* event) {
+    Surface::paintEvent(event);
+    if (browser_->isVisible()) {
+        return;
+    }
+    QPainter painter(this);
+    const QRectF area = rect();
+    const qreal height = document_.size().height();
+    painter.translate(0, std::max<qreal>(0, (area.height() - height) / 2));
+    document_.drawContents(&painter, QRectF(0, 0, area.width(), area.height()));
 }
 
 void TextWidget::resizeEvent(QResizeEvent* event) {
@@ -242,17 +332,11 @@ void TextWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void TextWidget::choose() {
-    label_->setGeometry(rect());
+    document_.setTextWidth(width());
     browser_->setGeometry(rect());
-    QTextDocument measure;
-    measure.setDefaultFont(label_->font());
-    measure.setDocumentMargin(0);
-    measure.setHtml(html_);
-    measure.setTextWidth(width());
     // Only text of several lines scrolls: a one-line caption that the host's fonts make a little
     // larger than its object is clipped like a label, not given a scroll bar.
-    const bool tall = manyLines_ && measure.size().height() > height() + 0.5;
-    label_->setVisible(!tall);
+    const bool tall = manyLines_ && document_.size().height() > height() + 0.5;
     browser_->setVisible(tall);
 }
 

@@ -67,6 +67,22 @@ const Image* findImage(const std::string& name) {
     return it == imageStore().end() ? nullptr : &it->second;
 }
 
+namespace {
+std::map<std::string, const char* const*>& xpmStore() {
+    static std::map<std::string, const char* const*> store;
+    return store;
+}
+} // namespace
+
+void registerImage(const std::string& name, const char* const* xpm) {
+    xpmStore()[name] = xpm;
+}
+
+const char* const* findXpmImage(const std::string& name) {
+    auto it = xpmStore().find(name);
+    return it == xpmStore().end() ? nullptr : it->second;
+}
+
 Point pixelsToTwips(Point pixels, double scale) {
     const double perPixel = TwipsPerPixel / (scale > 0 ? scale : 1.0);
     return {static_cast<int32_t>(std::lround(pixels.x * perPixel)),

@@ -159,5 +159,8 @@ struct Image {
 // else as a resource or file path (":/shell/help.png").
 void registerImage(const std::string& name, Image image);
 const Image* findImage(const std::string& name);
+// A picture kept as XPM text (the lines of an XPM file's array), under a name as above.
+void registerImage(const std::string& name, const char* const* xpm);
+const char* const* findXpmImage(const std::string& name);
 
 } // namespace host::ui
