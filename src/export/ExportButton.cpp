@@ -115,6 +115,7 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
         pctGauge.ChangePercentGauge(nPct);
         sleep();
     }
+    outcome_.scanEndedEarly = tcC.endedEarly();
     tcC.close();
 
     if (!outcome_.linkLost()) {

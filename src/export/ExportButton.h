@@ -22,8 +22,9 @@ struct ExportOutcome {
     bool selectionMade = false; // the inserted text was selected
     bool tableMade = false;
     int fields = 0;
-    int32_t recordsCounted = 0; // the table's record count when the run opened it
-    int recordsLostValue = 0;   // records with a value the table could not give whole
+    int32_t recordsCounted = 0;  // the table's record count when the run opened it
+    int recordsLostValue = 0;    // records with a value the table could not give whole
+    bool scanEndedEarly = false; // the cursor met a read error or a table cut short
     // The link failed after this many records went through (-1: it held to the end).
     int linkLostAfter = -1;
     // Why the link could not be made, or was lost; empty when it held.
@@ -34,7 +35,9 @@ struct ExportOutcome {
                !tableMade || linkLost();
     }
     // Every record counted was read, each with every value whole.
-    bool tableWhole() const { return recordsSent == recordsCounted && recordsLostValue == 0; }
+    bool tableWhole() const {
+        return !scanEndedEarly && recordsSent == recordsCounted && recordsLostValue == 0;
+    }
     bool complete() const { return documentMade && !anyRefused() && tableWhole(); }
 };
 

@@ -18,7 +18,8 @@ std::string tableProblems(const ExportOutcome& outcome) {
     std::string text;
     // The cursor never reads past the count, so only fewer records can come; a run whose link
     // was lost stopped reading on purpose.
-    if (!outcome.linkLost() && outcome.recordsSent < outcome.recordsCounted) {
+    if (!outcome.linkLost() &&
+        (outcome.scanEndedEarly || outcome.recordsSent < outcome.recordsCounted)) {
         text = std::to_string(outcome.recordsCounted - outcome.recordsSent) + " of the " +
                std::to_string(outcome.recordsCounted) +
                " records could not be read; the table changed or is damaged.";

@@ -4,6 +4,8 @@
 #include "ExportFixture.h"
 #include "host/data/BoundedFile.h"
 
+#include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace export_tests {
@@ -55,6 +57,59 @@ TEST_P(LostValue, AMemoOverTheBoundIsReportedAndTheOtherRecordsStayWhole) {
 INSTANTIATE_TEST_SUITE_P(Formats, LostValue,
                          ::testing::Values(Format{"paradox", "MEMOS.DB", "ALPHA"},
                                            Format{"dbase", "MEMOS.DBF", "CHARACTER"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The test cuts the table file to a third of its size once the records start to go.
+class ChangedTable : public ExportFixture, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(ChangedTable, ATableCutShortDuringTheExportIsReportedWithTheRecordsRead) {
+    const Format format = GetParam();
+    const int records = 3000;
+    const std::vector<fixtures::Column> columns{{"NAME", format.text, 20}};
+    std::vector<fixtures::Row> rows;
+    for (int i = 1; i <= records; ++i) {
+        rows.push_back({"name " + std::to_string(i)});
+    }
+    const std::string file = format.file;
+    if (std::string(format.name) == "paradox") {
+        tables.paradox(file, columns, rows);
+    } else {
+        tables.dbase(file, columns, rows);
+    }
+    ASSERT_TRUE(startWinword());
+    openForm();
+    setTable("CUT");
+    selectFields({"NAME"});
+    progressText().onValue = [&](const std::string& value) {
+        if (value == "Sending data to WinWord") {
+            QFile table(QString::fromStdString(tables.file(file)));
+            ASSERT_TRUE(table.resize(table.size() / 3));
+        }
+    };
+
+    pushExport();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Error");
+    int unread = 0;
+    ASSERT_EQ(std::sscanf(boxes.shown[0].text.c_str(), "%d of the 3000 records", &unread), 1)
+        << boxes.shown[0].text;
+    EXPECT_GT(unread, 0);
+    EXPECT_LT(unread, records);
+    EXPECT_EQ(boxes.shown[0].text,
+              std::to_string(unread) +
+                  " of the 3000 records could not be read; the table changed or is damaged.");
+    ASSERT_TRUE(winword->waitForSavedFile("Document1.docx"));
+    const auto table = readTableWithPandoc(winword->savedFile("Document1.docx"));
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(1 + records - unread));
+    EXPECT_EQ(table.rows.back(),
+              std::vector<std::string>{"name " + std::to_string(records - unread)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ChangedTable,
+                         ::testing::Values(Format{"paradox", "CUT.DB", "ALPHA"},
+                                           Format{"dbase", "CUT.DBF", "CHARACTER"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

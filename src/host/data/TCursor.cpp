@@ -55,6 +55,7 @@ bool TCursor::open(const std::string& tableName) {
 void TCursor::close() {
     reader_.reset();
     recno_ = 0;
+    endedEarly_ = false;
 }
 
 bool TCursor::isOpen() const {
@@ -97,6 +98,7 @@ bool TCursor::first() {
     if (reader_ && reader_->rewind()) {
         recno_ = 1;
     }
+    endedEarly_ = recno_ == 0 && nRecords() > 0;
     return recno_ == 1;
 }
 
@@ -107,6 +109,7 @@ bool TCursor::next() {
     }
     // The count bound keeps a table changed on disk from yielding more records than it has.
     if (recno_ >= reader_->recordCount() || !reader_->advance()) {
+        endedEarly_ = recno_ < reader_->recordCount();
         recno_ = 0;
         return false;
     }

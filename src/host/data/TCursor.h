@@ -43,6 +43,9 @@ public:
     bool first();
     bool next();
     int32_t recno() const; // from 1; 0 before the first record and past the last
+    // True when the scan stopped before the record count was reached: a read error, or a
+    // table cut short (changed on disk, or damaged) since it was opened.
+    bool endedEarly() const { return endedEarly_; }
 
     // The value of a field of the current record in the host's text form (docs/tables.md);
     // "" for a blank value, an unknown field or no current record. Names compare without case.
@@ -60,6 +63,7 @@ private:
     int32_t recno_ = 0;
     mutable bool recordLostValue_ = false;
     std::string openError_;
+    bool endedEarly_ = false;
 };
 
 } // namespace host::data
