@@ -71,7 +71,7 @@ TEST_F(Painting, YieldsPaintAtMostOnceAFrameAndTheLatestChangeByTheNextFrame) {
         Object& text = object("txtInfo");
         text.delayScreenUpdates(held ? Yes : No);
         settle();
-        PaintCounter label(view->textOf(form->get<Text>("txtInfo"))->label());
+        PaintCounter label(view->textOf(form->get<Text>("txtInfo")));
         QElapsedTimer elapsed;
         elapsed.start();
         int changes = 0;
