@@ -113,6 +113,35 @@ TEST_F(FieldLists, TheLightIsRedForTheWholeCheckAndBuildAndGreenAfter) {
     EXPECT_EQ(lamp(), "bmpGreenLight");
 }
 
+// A selected list that notes, for every item written, whether the screen updates were held.
+class WatchedList : public host::ui::List {
+public:
+    void setValue(const std::string& value) override {
+        held.push_back(runtime().screenUpdatesDelayed());
+        List::setValue(value);
+    }
+    std::vector<bool> held;
+};
+
+class HeldScreen : public FieldLists {
+protected:
+    std::vector<host::ui::LayoutRow> rows() override {
+        std::vector<host::ui::LayoutRow> layout = TableFormFixture::rows();
+        for (host::ui::LayoutRow& row : layout) {
+            if (row.name == "lstSelected") {
+                row.make = host::ui::make<WatchedList>();
+            }
+        }
+        return layout;
+    }
+};
+
+TEST_F(HeldScreen, TheSelectedListIsFilledWhileTheScreenUpdatesAreHeld) {
+    chooseByTyping("mixed");
+    EXPECT_EQ(form().get<WatchedList>("lstSelected").held, std::vector<bool>(4, true));
+    EXPECT_FALSE(host->runtime().screenUpdatesDelayed());
+}
+
 TEST_F(FieldLists, ClearingOnlyEmptiesTheListsWithoutACheckOrTheLight) {
     chooseByTyping("customer");
     form().get<tool::StatusLight>("boxStatusLight").Lights(host::ui::Red, "ON");

@@ -2,6 +2,7 @@
 
 #include "host/data/Session.h"
 #include "host/desktop/Desktop.h"
+#include "shell/FormLayout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +21,7 @@ void TableFormFixture::SetUp() {
     browser = std::make_unique<host::system::ScriptedFileBrowser>(tables.path(), aliases.others());
     host::system::Desktop::install({.fileBrowser = browser.get()});
 
-    form_ = std::make_unique<tool::ExportForm>();
+    form_ = std::make_unique<tool::ExportForm>(rows());
     host = std::make_unique<host::qt::Host>(
         Services{.messageBoxes = &boxes, .statusBar = &status, .mousePointer = &pointer});
     host->window().show();
@@ -34,6 +35,10 @@ void TableFormFixture::TearDown() {
     host::system::Desktop::install({});
     host::data::Session::install(std::make_shared<host::data::Session>(
         host::data::Aliases(QDir::currentPath().toStdString())));
+}
+
+std::vector<LayoutRow> TableFormFixture::rows() {
+    return tool::formLayout();
 }
 
 void TableFormFixture::writeTables() {

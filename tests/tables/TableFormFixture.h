@@ -38,6 +38,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The form's layout; a test may put an object of its own in a row.
+    virtual std::vector<host::ui::LayoutRow> rows();
     // The tables the cases use, in the working folder, under the alias SALES and elsewhere.
     void writeTables();
 
