@@ -333,6 +333,28 @@ TEST_F(LinkTest, RefusedLinesDoNotStopTheRunAndAreReportedOnce) {
     EXPECT_FALSE(form().get<tool::ExportButton>("btnExport").lastOutcome().complete());
 }
 
+// Two memos of 33 MiB make a line over the 64 MiB frame limit: it is never sent, and the
+// report calls it too long, not refused.
+TEST_F(LinkTest, LineOverTheFrameLimitIsReportedAsTooLong) {
+    const std::string memo(33u << 20, 'm');
+    tables.dbase("BIG.DBF", {{"A", "CHARACTER", 5}, {"M1", "MEMO", 10}, {"M2", "MEMO", 10}},
+                 {{"1", "a", "b"}, {"2", memo, memo}, {"3", "c", "d"}});
+    FakeWordServer word([](const std::string&) { return false; });
+    ASSERT_TRUE(word.listening());
+    openForm();
+    setTable("BIG");
+    selectFields({"A", "M1", "M2"});
+    pushExport();
+
+    const auto sent = word.commands();
+    ASSERT_EQ(sent.size(), 6u) << (boxes.shown.empty() ? "" : boxes.shown[0].text);
+    EXPECT_EQ(sent[2], "[Insert \"1\ta\tb\r\"]");
+    EXPECT_EQ(sent[3], "[Insert \"3\tc\td\r\"]");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "1 of the 3 record lines were too long to send (over 64 MiB); "
+                                   "they are missing from the document.");
+}
+
 TEST_F(LinkTest, RefusedSelectionIsReportedAndTheRunIsIncomplete) {
     FakeWordServer word(
         [](const std::string& command) { return command == "[StartOfDocument 1]"; });

@@ -1,3 +1,4 @@
+#include "StandInServer.h"
 #include "host/dde/Channel.h"
 #include "host/dde/Frame.h"
 #include "host/dde/RuntimeDirectory.h"
@@ -32,42 +33,14 @@ enum class Pace {
 // A server that keeps every single wait of its client short but never finishes in time.
 class SlowServer {
 public:
-    SlowServer(const std::string& service, Pace pace) : pace_(pace) {
-        std::string error;
-        const auto path = socketPath(service, CreateMode::CreateIfMissing, &error);
-        if (path && listenUnixSocket(*path, listener_, lock_, &error) == ListenResult::Listening) {
-            thread_ = std::thread([this] { serve(); });
-        } else {
-            ADD_FAILURE() << "cannot listen: " << error;
-        }
-    }
-    ~SlowServer() {
-        stop_ = true;
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-    SlowServer(const SlowServer&) = delete;
-    SlowServer& operator=(const SlowServer&) = delete;
+    SlowServer(const std::string& service, Pace pace)
+        : pace_(pace), server_(service, [this](int fd) { converse(fd); }) {}
 
 private:
-    void serve() {
-        while (!stop_) {
-            pollfd entry{listener_.get(), POLLIN, 0};
-            if (::poll(&entry, 1, 50) <= 0) {
-                continue;
-            }
-            UniqueFd connection(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (connection.valid()) {
-                converse(connection.get());
-            }
-        }
-    }
-
     void converse(int fd) {
         FrameDecoder decoder(FrameDecoder::Accepts::ClientFrames);
         std::string buffer(1 << 20, '\0');
-        while (!stop_) {
+        while (!server_.stopping()) {
             while (auto frame = decoder.next()) {
                 if (!answer(fd, frame->type)) {
                     return;
@@ -98,7 +71,7 @@ private:
         }
         for (const char byte : frame) {
             std::this_thread::sleep_for(kStep);
-            if (stop_ || ::send(fd, &byte, 1, MSG_NOSIGNAL) != 1) {
+            if (server_.stopping() || ::send(fd, &byte, 1, MSG_NOSIGNAL) != 1) {
                 return false;
             }
         }
@@ -106,10 +79,7 @@ private:
     }
 
     Pace pace_;
-    UniqueFd listener_;
-    UniqueFd lock_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    StandInServer server_;
 };
 
 class AnswerTimeLimitTest : public ::testing::Test {

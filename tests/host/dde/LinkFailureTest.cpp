@@ -1,5 +1,6 @@
 // Why a link could not be made, a link that is lost, and servers that answer the title query
 // with far more than a title list.
+#include "StandInServer.h"
 #include "host/dde/Channel.h"
 #include "host/dde/Frame.h"
 #include "host/dde/RuntimeDirectory.h"
@@ -28,46 +29,17 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::RunningWinword;
 
-// A server of the test's own on the socket of `service`: it answers every title query with
-// what `titles` gives, and every other frame with an empty A.
-class StandInServer {
+// Answers every title query with what `titles` gives, and every other frame with an empty A.
+class TitleServer {
 public:
-    StandInServer(const std::string& service, std::function<std::string()> titles)
-        : titles_(std::move(titles)) {
-        std::string error;
-        const auto path = socketPath(service, CreateMode::CreateIfMissing, &error);
-        if (path && listenUnixSocket(*path, listener_, lock_, &error) == ListenResult::Listening) {
-            thread_ = std::thread([this] { serve(); });
-        } else {
-            ADD_FAILURE() << "cannot listen: " << error;
-        }
-    }
-    ~StandInServer() {
-        stop_ = true;
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-    StandInServer(const StandInServer&) = delete;
-    StandInServer& operator=(const StandInServer&) = delete;
+    TitleServer(const std::string& service, std::function<std::string()> titles)
+        : titles_(std::move(titles)), server_(service, [this](int fd) { converse(fd); }) {}
 
 private:
-    void serve() {
-        while (!stop_) {
-            pollfd entry{listener_.get(), POLLIN, 0};
-            if (::poll(&entry, 1, 50) > 0) {
-                UniqueFd connection(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-                if (connection.valid()) {
-                    converse(connection.get());
-                }
-            }
-        }
-    }
-
     void converse(int fd) {
         FrameDecoder decoder(FrameDecoder::Accepts::ClientFrames);
         char buffer[4096];
-        while (!stop_) {
+        while (!server_.stopping()) {
             while (auto frame = decoder.next()) {
                 const std::string answer = encodeFrame(
                     FrameType::Accepted, frame->type == FrameType::WindowTitles ? titles_() : "");
@@ -89,10 +61,7 @@ private:
     }
 
     std::function<std::string()> titles_;
-    UniqueFd listener_;
-    UniqueFd lock_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    StandInServer server_;
 };
 
 TEST(TitleList, KeepsTitlesWithinTheirBounds) {
@@ -134,12 +103,12 @@ protected:
 // 64 MiB of line feeds is refused at the frame header; the query goes on to the next server.
 TEST_F(TitleQueryTest, FloodOfLineFeedsIsSkippedAndTheOtherServersStillAnswer) {
     const std::string flood(kMaxPayloadSize, '\n');
-    StandInServer flooding("AFLOOD", [&] { return flood; });
+    TitleServer flooding("AFLOOD", [&] { return flood; });
     EXPECT_EQ(serverWindowTitles(), std::vector<std::string>{"Microsoft Word"});
 }
 
 TEST_F(TitleQueryTest, ServerWithTooManyTitlesGivesTheFirstOnesOnly) {
-    StandInServer many("BMANY", [] {
+    TitleServer many("BMANY", [] {
         std::string titles;
         for (int i = 0; i < 1000; ++i) {
             titles += "Window " + std::to_string(i) + "\n";
@@ -155,7 +124,7 @@ TEST_F(TitleQueryTest, ServerWithTooManyTitlesGivesTheFirstOnesOnly) {
 // A server that answers more than the bound over an open channel breaks it, like any other
 // broken answer.
 TEST_F(TitleQueryTest, OversizedAnswerOverAChannelBreaksIt) {
-    StandInServer large("CLARGE", [] { return std::string(kMaxTitleAnswerSize + 1, 'x'); });
+    TitleServer large("CLARGE", [] { return std::string(kMaxTitleAnswerSize + 1, 'x'); });
     Channel channel;
     ASSERT_TRUE(channel.open("CLARGE")) << channel.lastError();
     EXPECT_FALSE(channel.windowTitles());
