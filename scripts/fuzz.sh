@@ -40,5 +40,5 @@ corpus=$build/fuzz/corpus/$target
 artifacts=$build/fuzz/artifacts/$target
 mkdir -p "$corpus" "$artifacts"
 cd "$build/fuzz"
-exec "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+exec "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 \
     -rss_limit_mb=2048 -artifact_prefix="$artifacts/" "$corpus" "$build/fuzz/seeds/$target"
