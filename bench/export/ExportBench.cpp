@@ -1,14 +1,302 @@
+// The end-to-end export against pandoc and against the floor of one socket round trip a record.
+//
+//   bench_export [SIZES]        for each size (default 10000,100000,1000000): writes BIG.DB and
+//                               big.csv, times `ddexport export BIG --out` against a fresh
+//                               winword, pandoc on the CSV, and a plain socket round trip per
+//                               record; prints the figures and the ratios. With a display
+//                               (xvfb-run), also one export pushed in the shown form.
+//   bench_export write DIR N    writes DIR/BIG.DB and DIR/big.csv with N records
+//   bench_export window DIR     (with a display) pushes Export in the shown form on DIR/BIG and
+//                               prints the seconds from the push to the end of the export
+//
+// Not a test: it asserts nothing. Run it on a quiet machine; the ratios within one run hold
+// up better than the seconds.
+
 #include "BenchData.h"
+#include "RoundTrip.h"
+#include "WindowedExport.h"
+#include "export/ExportLine.h"
+#include "export/WordCommands.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    bool finished = false; // exited with status 0 in time
+    double seconds = 0;
+    long peakKb = 0;
+    std::string note;
+};
+
+pid_t spawn(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+        return -1;
+    }
+    return pid;
+}
+
+// Runs a program to its end (or kills it after `limit`), with its time and peak memory.
+Run runTimed(const std::vector<std::string>& argv, std::chrono::seconds limit) {
+    Run run;
+    const auto start = Clock::now();
+    const pid_t pid = spawn(argv);
+    if (pid < 0) {
+        run.note = "could not start " + argv[0];
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid) {
+            break;
+        }
+        if (Clock::now() - start > limit) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            run.note = "killed after " + std::to_string(limit.count()) + " s";
+            break;
+        }
+        QThread::msleep(5);
+    }
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.peakKb = usage.ru_maxrss;
+    run.finished = run.note.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (run.note.empty() && !run.finished) {
+        run.note = WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
+                                       : "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    return run;
+}
+
+long statusKb(pid_t pid, const char* field) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                .trimmed()
+                .split(' ')[0]
+                .toLong();
+        }
+    }
+    return -1;
+}
+
+// A winword of its own for each export, in a socket folder of its own, so that its peak is
+// that export's.
+class Winword {
+public:
+    Winword(const QString& runtimeDir, const QString& saveDir) {
+        QDir().mkpath(runtimeDir);
+        QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir).constData(), 1);
+        const std::string program =
+            (QCoreApplication::applicationDirPath() + "/winword").toStdString();
+        pid_ = spawn({program, "--headless", "--save-dir", saveDir.toStdString()});
+        // Listening once its socket answers.
+        const QString socket = runtimeDir + "/dde/WINWORD";
+        for (int i = 0; i < 2000 && !QFile::exists(socket); ++i) {
+            QThread::msleep(5);
+        }
+    }
+    ~Winword() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    long peakKb() const { return statusKb(pid_, "VmHWM:"); }
+
+private:
+    pid_t pid_ = -1;
+};
+
+struct SizeFigures {
+    long records = 0;
+    Run ddexport;
+    long winwordPeakKb = 0;
+    Run pandoc;
+    double roundTripUs = 0;
+    std::optional<Run> headlessNoSave;
+    std::optional<double> windowedSeconds;
+};
+
+std::string bin(const char* name) {
+    return (QCoreApplication::applicationDirPath() + "/" + name).toStdString();
+}
+
+SizeFigures measure(long records, bool windowed) {
+    SizeFigures f;
+    f.records = records;
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString();
+    std::fprintf(stderr, "%ld records: writing the tables\n", records);
+    if (!bench::writeTables(path, records)) {
+        std::fprintf(stderr, "could not write the tables\n");
+        std::exit(1);
+    }
+    const QString saveDir = dir.filePath("save");
+    QDir().mkpath(saveDir);
+
+    std::fprintf(stderr, "%ld records: ddexport export\n", records);
+    {
+        Winword winword(dir.filePath("run1"), saveDir);
+        f.ddexport = runTimed(
+            {bin("ddexport"), "export", "BIG", "--work", path, "--out", path + "/ddexport.docx"},
+            std::chrono::seconds(1800));
+        f.winwordPeakKb = winword.peakKb();
+    }
+    if (windowed) {
+        std::fprintf(stderr, "%ld records: ddexport export without --out\n", records);
+        {
+            Winword winword(dir.filePath("run2"), saveDir);
+            f.headlessNoSave = runTimed({bin("ddexport"), "export", "BIG", "--work", path},
+                                        std::chrono::seconds(1800));
+        }
+        std::fprintf(stderr, "%ld records: Export pushed in the shown form\n", records);
+        Winword winword(dir.filePath("run3"), saveDir);
+        const Run shown =
+            runTimed({bin("bench_export"), "window", path}, std::chrono::seconds(1800));
+        QFile result(dir.filePath("window-seconds"));
+        if (shown.finished && result.open(QIODevice::ReadOnly)) {
+            f.windowedSeconds = result.readAll().trimmed().toDouble();
+        }
+    }
+
+    std::fprintf(stderr, "%ld records: pandoc\n", records);
+    // pandoc's heap grows with the table; capped so that the largest size cannot take the
+    // machine's memory from everyone else.
+    f.pandoc = runTimed({"pandoc", "+RTS", "-M8g", "-RTS", "-f", "csv", "-t", "docx", "-o",
+                         path + "/pandoc.docx", path + "/big.csv"},
+                        std::chrono::seconds(600));
+
+    std::fprintf(stderr, "%ld records: plain socket round trips\n", records);
+    f.roundTripUs = bench::plainRoundTripMicroseconds(
+        records, [](long i) { return tool::word::insert(tool::exportLine(bench::record(i))); });
+    return f;
+}
+
+std::string figure(const Run& run, const char* format, double value) {
+    if (!run.finished) {
+        return "(" + run.note + ")";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void report(const std::vector<SizeFigures>& sizes) {
+    std::printf("\n%10s %12s %10s %12s %10s %10s %14s %12s\n", "records", "ddexport s", "us/rec",
+                "ddexport MB", "winword MB", "pandoc s", "pandoc MB", "socket us");
+    for (const SizeFigures& f : sizes) {
+        const double perRecord = f.ddexport.seconds * 1e6 / static_cast<double>(f.records);
+        std::printf("%10ld %12s %10.1f %12.1f %10.1f %10s %14s %12.2f\n", f.records,
+                    figure(f.ddexport, "%.2f", f.ddexport.seconds).c_str(), perRecord,
+                    f.ddexport.peakKb / 1024.0, f.winwordPeakKb / 1024.0,
+                    figure(f.pandoc, "%.2f", f.pandoc.seconds).c_str(),
+                    figure(f.pandoc, "%.1f", f.pandoc.peakKb / 1024.0).c_str(), f.roundTripUs);
+    }
+    std::printf("\nratios\n");
+    for (const SizeFigures& f : sizes) {
+        const double perRecord = f.ddexport.seconds * 1e6 / static_cast<double>(f.records);
+        const double both = static_cast<double>(f.ddexport.peakKb + f.winwordPeakKb);
+        std::printf("%10ld records: pandoc time / ddexport time %s, pandoc peak / (ddexport + "
+                    "winword peak) %s, ddexport time a record / socket round trip %.2f\n",
+                    f.records,
+                    figure(f.pandoc, "%.1f", f.pandoc.seconds / f.ddexport.seconds).c_str(),
+                    figure(f.pandoc, "%.1f", static_cast<double>(f.pandoc.peakKb) / both).c_str(),
+                    perRecord / f.roundTripUs);
+        if (f.windowedSeconds && f.headlessNoSave && f.headlessNoSave->finished) {
+            std::printf("%10ld records: Export pushed in the shown form %.2f s, ddexport export "
+                        "without --out %.2f s: shown / headless %.2f\n",
+                        f.records, *f.windowedSeconds, f.headlessNoSave->seconds,
+                        *f.windowedSeconds / f.headlessNoSave->seconds);
+        }
+    }
+    for (std::size_t i = 1; i < sizes.size(); ++i) {
+        // The fixed costs (start, table command, save, read-back) cancel out between sizes.
+        const SizeFigures& a = sizes[i - 1];
+        const SizeFigures& b = sizes[i];
+        const double marginal = (b.ddexport.seconds - a.ddexport.seconds) * 1e6 /
+                                static_cast<double>(b.records - a.records);
+        std::printf("%10ld records: ddexport time a record between %ld and %ld records %.1f us, "
+                    "%.2f times the socket round trip\n",
+                    b.records, a.records, b.records, marginal, marginal / b.roundTripUs);
+    }
+    if (sizes.size() >= 2) {
+        const SizeFigures& small = sizes.front();
+        const SizeFigures& large = sizes.back();
+        std::printf("%10ld records: ddexport peak / its peak at %ld records %.2f; winword grows "
+                    "%.0f bytes a record\n",
+                    large.records, small.records,
+                    static_cast<double>(large.ddexport.peakKb) /
+                        static_cast<double>(small.ddexport.peakKb),
+                    static_cast<double>(large.winwordPeakKb - small.winwordPeakKb) * 1024.0 /
+                        static_cast<double>(large.records - small.records));
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "write") {
-        return bench::writeTables(args[1].toStdString(), args[2].toLong()) ? 0 : 1;
+        QCoreApplication app(argc, argv);
+        return bench::writeTables(args[1], std::stol(args[2])) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: bench_export write DIR RECORDS\n");
-    return 2;
+    if (args.size() == 2 && args[0] == "window") {
+        return bench::pushExportInShownForm(argc, argv, args[1]);
+    }
+    QCoreApplication app(argc, argv);
+    std::vector<long> sizes{10000, 100000, 1000000};
+    if (args.size() == 1) {
+        sizes.clear();
+        for (const QString& size : QString::fromStdString(args[0]).split(',')) {
+            sizes.push_back(size.toLong());
+        }
+    }
+    const bool display = qEnvironmentVariableIsSet("DISPLAY");
+    if (!display) {
+        std::fprintf(stderr, "no display: the run with the window shown is left out (use "
+                             "xvfb-run)\n");
+    }
+    // The programs run on their own platforms: ddexport export offscreen, the shown form on
+    // the display.
+    ::unsetenv("QT_QPA_PLATFORM");
+    std::vector<SizeFigures> figures;
+    const long windowedSize = sizes.size() > 1 ? sizes[1] : sizes[0];
+    for (const long size : sizes) {
+        figures.push_back(measure(size, display && size == windowedSize));
+    }
+    report(figures);
+    return 0;
 }

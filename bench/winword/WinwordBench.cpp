@@ -2,6 +2,7 @@
 // command and the save, against a plain socket round trip measured in the same run.
 // Run: build/bin/bench_winword [rows] (default 1000000). Not a test: it asserts nothing.
 
+#include "RoundTrip.h"
 #include "host/dde/Channel.h"
 #include "host/dde/Frame.h"
 
@@ -16,8 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -32,57 +31,6 @@ double microsecondsSince(Clock::time_point start, long count = 1) {
 std::string recordLine(long i) {
     const std::string n = std::to_string(i);
     return "Smith" + n + "\tRome\t" + n + " Via del Corso\r";
-}
-
-bool readExactly(int fd, char* buffer, std::size_t size) {
-    while (size > 0) {
-        const ssize_t got = ::recv(fd, buffer, size, 0);
-        if (got <= 0) {
-            return false;
-        }
-        buffer += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-// The floor: the same frames answered by a thread that does nothing with them.
-double plainRoundTripMicroseconds(long count) {
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
-        return -1;
-    }
-    std::thread echo([fd = pair[1]] {
-        char header[5];
-        std::string payload;
-        const std::string answer = host::dde::encodeFrame(host::dde::FrameType::Accepted);
-        while (readExactly(fd, header, 5)) {
-            std::uint32_t length = 0;
-            for (int i = 0; i < 4; ++i) {
-                length |= static_cast<std::uint32_t>(static_cast<unsigned char>(header[1 + i]))
-                          << (8 * i);
-            }
-            payload.resize(length);
-            if (!readExactly(fd, payload.data(), length)) {
-                break;
-            }
-            ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
-        }
-    });
-    const auto start = Clock::now();
-    char answer[5];
-    for (long i = 0; i < count; ++i) {
-        const std::string frame = host::dde::encodeFrame(host::dde::FrameType::Execute,
-                                                         "[Insert \"" + recordLine(i) + "\"]");
-        ::send(pair[0], frame.data(), frame.size(), MSG_NOSIGNAL);
-        readExactly(pair[0], answer, sizeof answer);
-    }
-    const double perTrip = microsecondsSince(start, count);
-    ::shutdown(pair[0], SHUT_RDWR);
-    echo.join();
-    ::close(pair[0]);
-    ::close(pair[1]);
-    return perTrip;
 }
 
 long statusKilobytes(qint64 pid, const char* field) {
@@ -128,7 +76,8 @@ int main(int argc, char** argv) {
     const qint64 pid = winword.processId();
     const long baselineKb = statusKilobytes(pid, "VmRSS:");
 
-    const double plainUs = plainRoundTripMicroseconds(std::min(rows, 200000L));
+    const double plainUs = bench::plainRoundTripMicroseconds(
+        std::min(rows, 200000L), [](long i) { return "[Insert \"" + recordLine(i) + "\"]"; });
 
     channel.execute("[FileNewDefault]");
     channel.execute("[Insert \"Name\tCity\tStreet\r\"]");

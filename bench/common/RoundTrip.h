@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace bench {
+
+// The floor that one command a record sets: `count` execute frames, each payload made by
+// `command`, sent over a Unix socket pair to a thread that reads each whole and answers it at
+// once; microseconds a round trip.
+double plainRoundTripMicroseconds(long count, const std::function<std::string(long)>& command);
+
+} // namespace bench
