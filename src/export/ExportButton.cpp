@@ -211,8 +211,10 @@ std::string ExportButton::aBuildHeader() const {
 }
 
 std::string ExportButton::aBuildRec(const host::data::TCursor& tcC) const {
+    const auto& names = formAs<ExportForm>().ayFieldList.values();
     std::vector<std::string> cells;
-    for (const std::string& name : formAs<ExportForm>().ayFieldList.values()) {
+    cells.reserve(names.size());
+    for (const std::string& name : names) {
         cells.push_back(tcC.value(name));
     }
     return exportLine(cells);

@@ -66,11 +66,24 @@ int32_t PercentGauge::metricTwips(uint16_t index, bool horizontal) const {
     return horizontal ? twips.x : twips.y;
 }
 
+Object& PctGauge::txtPct() {
+    if (txtPct_ == nullptr) {
+        txtPct_ = &get("txtPct");
+    }
+    return *txtPct_;
+}
+
+Object& PctGauge::boxGauge() {
+    if (boxGauge_ == nullptr) {
+        boxGauge_ = &get("boxGauge");
+    }
+    return *boxGauge_;
+}
+
 void PctGauge::InitGauge() {
-    Object& txtPct = get("txtPct");
-    txtPct.setValue("");
-    ptTxtPctSize = txtPct.size();
-    get("boxGauge").setSize(Point{1, ptTxtPctSize.y});
+    txtPct().setValue("");
+    ptTxtPctSize = txtPct().size();
+    boxGauge().setSize(Point{1, ptTxtPctSize.y});
 }
 
 void PctGauge::ChangePercentGauge(double nNewPct) {
@@ -80,9 +93,13 @@ void PctGauge::ChangePercentGauge(double nNewPct) {
     const auto iNewPct =
         static_cast<int16_t>(std::isnan(nNewPct) ? 0.0 : std::clamp(nNewPct, lowest, highest));
     const int32_t width = ptTxtPctSize.x * iNewPct / 100;
-    get("boxGauge").setSize(Point{std::max(width, 0), ptTxtPctSize.y});
-    get("txtPct").setValue(
-        host::system::format("W4,AC", host::system::strval(static_cast<int64_t>(iNewPct)) + "%"));
+    boxGauge().setSize(Point{std::max(width, 0), ptTxtPctSize.y});
+    if (iNewPct != figurePct_ || figure_.empty()) {
+        figure_ = host::system::format("W4,AC",
+                                       host::system::strval(static_cast<int64_t>(iNewPct)) + "%");
+        figurePct_ = iNewPct;
+    }
+    txtPct().setValue(figure_);
 }
 
 } // namespace tool

@@ -6,6 +6,7 @@
 #include "host/ui/Object.h"
 
 #include <cstdint>
+#include <string>
 
 namespace tool {
 
@@ -33,7 +34,16 @@ public:
     void ChangePercentGauge(double nNewPct);
 
 private:
+    host::ui::Object& txtPct();
+    host::ui::Object& boxGauge();
+
     host::ui::Point ptTxtPctSize;
+    host::ui::Object* txtPct_ = nullptr;
+    host::ui::Object* boxGauge_ = nullptr;
+    // The figure of the last whole percent shown: the export asks for the same one many
+    // records in a row.
+    int16_t figurePct_ = -1;
+    std::string figure_;
 };
 
 } // namespace tool

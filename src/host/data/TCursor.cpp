@@ -54,6 +54,7 @@ bool TCursor::open(const std::string& tableName) {
 
 void TCursor::close() {
     reader_.reset();
+    fieldIndexByName_.clear();
     recno_ = 0;
     endedEarly_ = false;
 }
@@ -125,13 +126,19 @@ int TCursor::fieldIndex(const std::string& fieldName) const {
     if (!reader_) {
         return -1;
     }
+    if (const auto known = fieldIndexByName_.find(fieldName); known != fieldIndexByName_.end()) {
+        return known->second;
+    }
+    int index = -1;
     const auto& fields = reader_->fields();
     for (size_t i = 0; i < fields.size(); ++i) {
         if (sameNameIgnoringCase(fields[i].name, fieldName)) {
-            return static_cast<int>(i);
+            index = static_cast<int>(i);
+            break;
         }
     }
-    return -1;
+    fieldIndexByName_.emplace(fieldName, index);
+    return index;
 }
 
 std::string TCursor::value(const std::string& fieldName) const {

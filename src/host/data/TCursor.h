@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host::data {
@@ -60,6 +61,9 @@ private:
 
     Session session_; // a copy, so that installing another session later cannot pull it away
     std::unique_ptr<TableReader> reader_;
+    // Field numbers by the names asked for, spelt as asked: a scan reads the same few names
+    // every record.
+    mutable std::unordered_map<std::string, int> fieldIndexByName_;
     int32_t recno_ = 0;
     mutable bool recordLostValue_ = false;
     std::string openError_;

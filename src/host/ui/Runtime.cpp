@@ -162,7 +162,8 @@ bool Runtime::yielding() const {
 }
 
 void Runtime::paintChanges() {
-    for (Form* form : std::vector<Form*>(forms_)) {
+    // Painting opens and closes no form: no copy of the list.
+    for (Form* form : forms_) {
         if (form->view() != nullptr) {
             form->view()->yielded();
         }
