@@ -12,8 +12,12 @@ using host::system::upper;
 
 namespace {
 
+bool sameName(const std::string& a, const std::string& b) {
+    return upper(a) == upper(b);
+}
+
 bool isNamed(const Object* object, const std::string& name) {
-    return object != nullptr && upper(object->name()) == upper(name);
+    return object != nullptr && sameName(object->name(), name);
 }
 
 } // namespace
@@ -143,7 +147,7 @@ void FieldChooser::mouseMove(MouseEvent& event) {
         message("");
         return;
     }
-    const bool fromSelected = isNamed(this->find(aFromObj), "lstSelected");
+    const bool fromSelected = sameName(aFromObj, "lstSelected");
     const std::string dropTarget = fromSelected ? "lstNonSelected" : "lstSelected";
     if (isNamed(event.getObjectHit(), dropTarget)) {
         message(fromSelected ? "You can drop the selected list item here."
@@ -162,7 +166,7 @@ void FieldChooser::mouseUp(MouseEvent& event) {
     if (lDrag) {
         List& selected = lstSelected();
         List& nonSelected = lstNonSelected();
-        const bool fromSelected = isNamed(this->find(aFromObj), "lstSelected");
+        const bool fromSelected = sameName(aFromObj, "lstSelected");
         // The mouse-up comes to the list where the mouse went down, wherever it is released,
         // so the drop asks the lists where the mouse is.
         List* from = nullptr;

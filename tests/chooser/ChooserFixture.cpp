@@ -18,6 +18,9 @@ void ChooserFixture::SetUp() {
     host->window().show();
     view_ = &host->show(*form_);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window()));
+    // Away from every object: Qt drops a move to where the mouse already is, so a test's first
+    // move onto an object must start elsewhere.
+    QTest::mouseMove(window(), QPoint(1, 1));
     // The library keeps its record for the whole program: this test reads only its own calls.
     shapesBefore_ = static_cast<int>(pointerShapes().size());
 }

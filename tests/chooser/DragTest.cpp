@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QStyleHints>
 #include <ostream>
 
@@ -221,6 +222,21 @@ TEST_F(Drag, RepeatedDragsKeepEveryNameInExactlyOneList) {
     EXPECT_EQ(nonSelected().items(), (Items{"PHONE", "FAX", "NAME", "ZIP"}));
 }
 
+// The list that took the press keeps the mouse until the release, wherever it happens: outside
+// the form window too, where it drops nothing.
+TEST_F(Drag, AReleaseOutsideTheFormWindowStillEndsTheDrag) {
+    pressItem("lstNonSelected", 1);
+    QWidget* bar = host->window().statusBar();
+    moveTo(bar, bar->rect().center());
+    EXPECT_EQ(statusText(), "Dragging item from non-selected to selected list.");
+    release(bar, bar->rect().center());
+
+    EXPECT_FALSE(box().lDrag);
+    EXPECT_TRUE(pointerIsTheWidgets());
+    EXPECT_EQ(nonSelected().items(), (Items{"PHONE", "FAX"}));
+    EXPECT_EQ(selected().items(), (Items{"NAME", "CITY", "ZIP"}));
+}
+
 // Where the window system loses the release (the button let go outside the form while it
 // broke the grab), the first move with the button up ends the drag as a drop outside both lists.
 TEST_F(Drag, AMoveWithTheButtonUpEndsADragWhoseReleaseWasLost) {
@@ -239,6 +255,7 @@ TEST_F(Drag, AMoveWithTheButtonUpEndsADragWhoseReleaseWasLost) {
     EXPECT_TRUE(pointerIsTheWidgets());
     EXPECT_EQ(selected().items(), (Items{"NAME", "CITY", "ZIP"}));
     EXPECT_EQ(nonSelected().items(), (Items{"PHONE", "FAX"}));
+    release(target, at); // the test's own mouse lets go too, for the tests after it
 }
 
 } // namespace
