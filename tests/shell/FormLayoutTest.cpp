@@ -6,7 +6,10 @@
 #include "host/ui/Doubles.h"
 #include "shell/ExportForm.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -170,6 +173,34 @@ TEST_F(OpenForm, OnlyTheGreenLampAndTheRightBlinkerLampShowAndTheTextsAreBlank) 
     for (const char* blank : {"txtNbrRecs", "txtPleaseWait", "txtPct"}) {
         EXPECT_EQ(form.get(blank).value(), "") << blank;
     }
+}
+
+TEST_F(OpenForm, TheHelpTextWrapsAtItsWidthAndScrollsDownToItsLastLine) {
+    form.moveToPage(tool::HelpPage);
+    QTest::qWait(20);
+    host::qt::TextWidget* help = view->textOf(form.get<Text>("txtHelp"));
+    ASSERT_TRUE(help->isScrolling());
+    QTextBrowser* browser = help->browser();
+    EXPECT_EQ(browser->size(), QSize(7890 / 15, 1980 / 15));
+    EXPECT_FALSE(browser->horizontalScrollBar()->isVisible());
+    QScrollBar* bar = browser->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // Wrapped at the width left beside the scroll bar, the text is several times its height.
+    QTextDocument* words = browser->document();
+    EXPECT_GT(words->size().height(), 3 * browser->viewport()->height());
+    EXPECT_LE(words->idealWidth(), browser->viewport()->width());
+
+    const QTextBlock last = words->lastBlock();
+    EXPECT_TRUE(last.text().startsWith("When you press the Export button"));
+    EXPECT_EQ(last.previous().text(), "Exporting the data");
+    const QRectF lastLine = words->documentLayout()->blockBoundingRect(last);
+    auto inView = [&] {
+        const qreal top = lastLine.top() - bar->value();
+        return top >= 0 && top + lastLine.height() <= browser->viewport()->height();
+    };
+    EXPECT_FALSE(inView());
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(inView());
 }
 
 } // namespace
