@@ -1,5 +1,6 @@
 #include "host/qt/FormView.h"
 
+#include "host/qt/Accessibility.h"
 #include "host/qt/FramePacer.h"
 #include "host/qt/Widgets.h"
 
@@ -126,6 +127,7 @@ FormView::FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& a
     window_ = new QMdiSubWindow;
     window_->setWindowTitle(toQString(form.title()));
     window_->setObjectName(toQString(form.title()));
+    installAccessibility();
     client_ = new QWidget;
     client_->setPalette(formPalette());
     client_->setMouseTracking(true);
@@ -268,7 +270,11 @@ void FormView::build(Object& object, QWidget* parent) {
     bindings_[&object] = b;
     for (Object* child : object.contents()) {
         build(*child, b.inner);
+        if (object.kind() == Kind::Box && !object.label().empty() && child->kind() == Kind::Text) {
+            showsValueOf(b.outer, bindings_[child].outer);
+        }
     }
+    describe(object);
     applyLook(object);
     applyGeometry(object);
     applyValue(object);
@@ -354,6 +360,19 @@ void FormView::applyValue(Object& object) {
     }
     if (b.text != nullptr) {
         b.text->show(static_cast<host::ui::Text&>(object));
+        describe(object);
+    }
+}
+
+void FormView::describe(Object& object) {
+    QWidget* widget = bindings_[&object].outer;
+    widget->setAccessibleName(accessibleNameOf(object));
+    widget->setAccessibleDescription(accessibleDescriptionOf(object));
+    if (object.name().empty() && object.container() != nullptr) {
+        // A caption names its container.
+        if (auto it = bindings_.find(object.container()); it != bindings_.end()) {
+            it->second.outer->setAccessibleName(accessibleNameOf(*object.container()));
+        }
     }
 }
 

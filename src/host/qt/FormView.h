@@ -79,6 +79,8 @@ private:
     void applyGeometry(host::ui::Object& object);
     void applyValue(host::ui::Object& object);
     void applyItems(host::ui::List& list);
+    // The names and words that assistive technology reads.
+    void describe(host::ui::Object& object);
     void applySelection(host::ui::List& list);
     bool mouseEvent(QObject* watched, QEvent* event, host::ui::Object& object);
     bool keyEvent(QObject* watched, QEvent* event);

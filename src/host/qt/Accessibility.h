@@ -1,0 +1,25 @@
+#pragma once
+
+// What assistive technology reads of a form's objects: names without the hot-key mark, the
+// object's host name as the widget's name, and the value of a gauge.
+
+#include "host/ui/Object.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace host::qt {
+
+// The caption inside the object, else its label, else a text's own words.
+QString accessibleNameOf(const host::ui::Object& object);
+// A labelled text's words (a progress text under its label); "" for the others.
+QString accessibleDescriptionOf(const host::ui::Object& object);
+
+// Marks a box that shows a value: the number that `text` begins with ("34%" reads 34).
+void showsValueOf(QWidget* box, QWidget* text);
+
+// Lets the boxes marked above answer as progress bars; once per process.
+void installAccessibility();
+
+} // namespace host::qt

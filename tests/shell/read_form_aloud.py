@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Reads the live export form through AT-SPI, as a screen reader does.
+
+Run as: read_form_aloud.py DRIVER (under an X server and a session bus). DRIVER is the program
+that shows the form and obeys "table", "progress" and "quit" on its standard input.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+MAIN_PAGE_NAMES = [
+    'Help', 'Export table:', 'Record count', 'Export', 'Status light', 'Ready', 'Done',
+    'Non-Selected fields :', 'Selected fields :', '>> Select >>', '<< Un-select <<',
+    'Non-selected field up', 'Non-selected field down', 'Selected field up', 'Selected field down',
+]
+failures = []
+
+
+def check(condition, what):
+    print(('ok   ' if condition else 'FAIL ') + what)
+    if not condition:
+        failures.append(what)
+
+
+def tree(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from tree(child)
+
+
+def find_app(pid, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            except Exception:
+                pass
+        time.sleep(0.2)
+    return None
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def named(app, name, role=None):
+    return [n for n in tree(app)
+            if n.name == name and (role is None or n.getRole() == role)]
+
+
+def command(driver, line):
+    driver.stdin.write(line + '\n')
+    driver.stdin.flush()
+    answer = driver.stdout.readline().strip()
+    if answer != 'done':
+        sys.exit('the driver did not obey "%s": %r' % (line, answer))
+    time.sleep(0.5)
+
+
+def main():
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', QT_QPA_PLATFORM='xcb')
+    driver = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              text=True, env=env)
+    try:
+        if driver.stdout.readline().strip() != 'ready':
+            sys.exit('the driver did not start')
+        app = find_app(driver.pid)
+        if app is None:
+            sys.exit('the form is not on the accessibility bus')
+
+        for name in MAIN_PAGE_NAMES:
+            check(any(showing(n) for n in named(app, name)), 'main page shows "%s"' % name)
+        check(not any(n.name.startswith('&') or '&' in n.name for n in tree(app)),
+              'no name carries a hot-key mark')
+        field = [n for n in named(app, 'Export table:')]
+        check(bool(field), 'the export-table field is named by its caption')
+
+        command(driver, 'table')
+        for caption, items in (('Selected fields :', ['NAME', 'CITY', 'PHONE']),
+                               ('Non-Selected fields :', [])):
+            lists = named(app, caption, pyatspi.ROLE_LIST)
+            check(len(lists) == 1, 'one list named "%s"' % caption)
+            if lists:
+                shown = [lists[0].getChildAtIndex(i).name for i in range(lists[0].childCount)]
+                check(shown == items, '"%s" reads %s (got %s)' % (caption, items, shown))
+        selected = named(app, 'Selected fields :', pyatspi.ROLE_LIST)
+        if selected:
+            current = [c.name for c in tree(selected[0])
+                       if c.getState().contains(pyatspi.STATE_SELECTED)]
+            check(current == ['NAME'], 'the current item of the selected list is NAME (got %s)'
+                  % current)
+        count = named(app, 'Record count')
+        check(bool(count) and count[0].description == '3 records',
+              'the record count reads "3 records" (got %r)' % (count[0].description if count else None))
+
+        command(driver, 'progress')
+        gauges = [n for n in tree(app) if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]
+        check(len(gauges) == 1, 'one progress bar on the progress page')
+        if gauges:
+            value = gauges[0].queryValue().currentValue
+            check(value == 42, 'the gauge reads 42 (got %s)' % value)
+            check(gauges[0].name == 'Percent Complete', 'the gauge is named "Percent Complete"')
+        progress = named(app, 'Progress')
+        check(bool(progress) and progress[0].description == 'Sending data to WinWord',
+              'the progress text reads "Sending data to WinWord"')
+        driver.stdin.write('quit\n')
+        driver.stdin.flush()
+        driver.wait(10)
+    finally:
+        if driver.poll() is None:
+            driver.kill()
+    print('%d passed, %d failed' % (len(MAIN_PAGE_NAMES) + 9 - len(failures), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
