@@ -95,12 +95,20 @@ protected:
                         {"PHONE", "ALPHA", 15}},
                        rowsOfCustomers(400));
         openForm();
-        setTable("CUSTOMER");
-        selectFields({"NAME", "CITY", "PHONE"});
-        auto& rest = form().get<List>("lstNonSelected");
-        rest.setSelection(1);
-        rest.setValue("COUNTRY");
-        form().get("txtNbrRecs").setValue("400 records");
+        // As a user does: type the name, leave the field (the lists fill), un-select COUNTRY.
+        auto& user = host->runtime().input();
+        user.click(object("fldExportTable"));
+        user.type(form(), "CUSTOMER");
+        user.pressKey(form(), "VK_TAB");
+        auto& selected = form().get<List>("lstSelected");
+        ASSERT_EQ(selected.items(), (std::vector<std::string>{"NAME", "CITY", "COUNTRY", "PHONE"}));
+        ASSERT_TRUE(user.clickItem(selected, 3));
+        user.click(object("btnUnSelect"));
+        ASSERT_EQ(form().get<List>("lstNonSelected").items(),
+                  (std::vector<std::string>{"COUNTRY"}));
+        ASSERT_FALSE(form().get("txtNbrRecs").value().empty());
+        // The mouse rests on the panel, off every button, so that none is drawn hovered.
+        user.moveMouse(object("boxTopPanel"));
     }
     static std::vector<host::data::samples::Row> rowsOfCustomers(int n) {
         std::vector<host::data::samples::Row> rows;
