@@ -1,6 +1,7 @@
 #include "winword/DocumentSaver.h"
 
 #include "winword/DocxWriter.h"
+#include "winword/FallbackFolder.h"
 
 #include <atomic>
 #include <cerrno>
@@ -80,8 +81,10 @@ SaveResult writeThenPlace(const DocumentContent& content, const std::string& fol
 
 SaveResult saveInFallback(const DocumentContent& content, const std::string& fallbackFolder,
                           const std::string& baseName, SaveResult failed) {
-    if (fallbackFolder.empty()) {
-        failed.error += "; there is no fallback folder, so the document stays only in winword";
+    std::string unusable = "neither XDG_DATA_HOME nor HOME names a folder";
+    if (fallbackFolder.empty() || !prepareFallbackFolder(fallbackFolder, &unusable)) {
+        failed.error += "; the fallback folder cannot be used (" + unusable +
+                        "), so the document stays only in winword";
         return failed;
     }
     const SaveResult kept = saveUnderFreeName(content, fallbackFolder, baseName);

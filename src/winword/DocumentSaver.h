@@ -25,8 +25,8 @@ SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& 
 SaveResult saveAs(const DocumentContent& content, const std::string& path);
 
 // After `failed`, a save that did not happen: saves `content` as `baseName.docx` (or the next
-// free name) in `fallbackFolder` instead, and gives `failed` with the path written there (or
-// the second failure added to its error).
+// free name) in `fallbackFolder` instead (made and checked first, see FallbackFolder.h), and gives
+// `failed` with the path written there (or the second failure added to its error).
 SaveResult saveInFallback(const DocumentContent& content, const std::string& fallbackFolder,
                           const std::string& baseName, SaveResult failed);
 

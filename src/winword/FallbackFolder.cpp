@@ -22,34 +22,34 @@ std::string dataHome() {
 
 } // namespace
 
-std::string makeFallbackFolder(std::string* error) {
+std::string fallbackFolderPath() {
     const std::string data = dataHome();
-    if (data.empty()) {
-        *error = "neither XDG_DATA_HOME nor HOME names a folder";
-        return {};
-    }
-    const std::string folder = data + "/winword/unsaved";
+    return data.empty() ? std::string() : data + "/winword/unsaved";
+}
+
+bool prepareFallbackFolder(const std::string& folder, std::string* error) {
     std::error_code failure;
-    std::filesystem::create_directories(data + "/winword", failure);
+    const std::string parent = std::filesystem::path(folder).parent_path().string();
+    std::filesystem::create_directories(parent, failure);
     if (failure) {
-        *error = "cannot make " + data + "/winword: " + failure.message();
-        return {};
+        *error = "cannot make " + parent + ": " + failure.message();
+        return false;
     }
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         *error = "cannot make " + folder + ": " + std::strerror(errno);
-        return {};
+        return false;
     }
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
         info.st_uid != ::geteuid()) {
         *error = folder + " is not a folder of this user's own";
-        return {};
+        return false;
     }
     if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
         *error = "cannot make " + folder + " private: " + std::strerror(errno);
-        return {};
+        return false;
     }
-    return folder;
+    return true;
 }
 
 } // namespace winword

@@ -5,9 +5,12 @@
 namespace winword {
 
 // The folder where a document goes when it cannot be saved where it should:
-// $XDG_DATA_HOME/winword/unsaved (else ~/.local/share/winword/unsaved), made if missing and
-// kept private (0700, the user's own, no symbolic link). "" with the reason in `error` when
-// there is no such folder to be had.
-std::string makeFallbackFolder(std::string* error);
+// $XDG_DATA_HOME/winword/unsaved, else ~/.local/share/winword/unsaved; "" when neither
+// variable names an absolute folder.
+std::string fallbackFolderPath();
+
+// Makes `folder` when it is missing, only when a save needs it, and checks that it is private:
+// a real folder of the user's own, mode 0700 (set so if looser). False with the reason.
+bool prepareFallbackFolder(const std::string& folder, std::string* error);
 
 } // namespace winword

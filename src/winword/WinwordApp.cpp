@@ -173,10 +173,7 @@ int runWinword(int argc, char** argv) {
     }
     processor.setSaveFailureReport(
         [&](const std::string& text) { report(window.get(), log, text); });
-    processor.setFallbackFolder(makeFallbackFolder(&error));
-    if (processor.fallbackFolder().empty()) {
-        report(window.get(), log, "no fallback folder for failed saves: " + error);
-    }
+    processor.setFallbackFolder(fallbackFolderPath());
     SaveQueue saves(saveFolder, processor.fallbackFolder());
     DdeServer server(std::move(listener), processor, log);
     if (window) {
