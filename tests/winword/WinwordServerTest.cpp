@@ -89,6 +89,26 @@ TEST_F(WinwordServerTest, FileSaveAsWritesTheNamedFileAndNeverReplacesOne) {
     EXPECT_EQ(paragraphs("second.docx"), std::vector<std::string>{"first and more"});
 }
 
+TEST_F(WinwordServerTest, FileSaveKeepsTheDocumentsOwnNameAndAnswersWithItsPath) {
+    start();
+    // A stranger's file of the name waits there already.
+    QFile taken(winword.savedFile("Document1 (2).docx"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    Channel channel;
+    ASSERT_TRUE(channel.open("WINWORD"));
+    ASSERT_TRUE(channel.execute("[FileNewDefault][Insert \"first\"][FileSave]"));
+    EXPECT_EQ(channel.lastAnswer(), winword.savedFile("Document1.docx").toStdString());
+    EXPECT_EQ(paragraphs("Document1.docx"), std::vector<std::string>{"first"});
+    ASSERT_TRUE(channel.execute("[Insert \" again\"][filesave]"));
+    EXPECT_EQ(channel.lastAnswer(), winword.savedFile("Document1 (3).docx").toStdString());
+    EXPECT_EQ(paragraphs("Document1 (3).docx"), std::vector<std::string>{"first again"});
+    channel.close();
+    // Saved as it stands: the end of the conversation writes no further copy.
+    ASSERT_TRUE(winword.stop());
+    EXPECT_EQ(QDir(winword.saveFolder()).entryList({"*.docx"}, QDir::Files).size(), 3);
+}
+
 TEST_F(WinwordServerTest, ASecondDocumentDoesNotOverwriteTheFirst) {
     start();
     makeDocument("one");

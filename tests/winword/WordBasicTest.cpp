@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         WellFormed{"FileSaveAs", R"([FileSaveAs .Name = "out/list.docx"])",
                    FileSaveAs{"out/list.docx"}},
         WellFormed{"FileSaveAsLowerCase", R"([filesaveas .name="a b.docx"])",
-                   FileSaveAs{"a b.docx"}}),
+                   FileSaveAs{"a b.docx"}},
+        WellFormed{"FileSave", "[ FileSave ]", FileSave{}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct Malformed {
