@@ -19,12 +19,15 @@ struct Options {
                               "NAME,..."};
     QCommandLineOption out{"out", "export: also save the document as FILE, which must not exist.",
                            "FILE.docx"};
+    QCommandLineOption progress{"progress",
+                                "export: show the progress line also when standard error is "
+                                "not a terminal (a line for each change)."};
     QCommandLineOption platform{"platform", "The form's window: Qt's platform plugin.", "NAME"};
 
     void addTo(QCommandLineParser& parser) const {
         // Qt's own options are spelt with one dash ("-platform offscreen").
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, work, fields, out, platform});
+        parser.addOptions({help, version, work, fields, out, progress, platform});
     }
 };
 
@@ -40,7 +43,8 @@ std::vector<std::string> splitFields(const QString& list) {
 
 std::string usage() {
     return "usage: ddexport [--work DIR]\n"
-           "       ddexport export TABLE [--fields NAME,NAME,...] [--work DIR] [--out FILE.docx]\n";
+           "       ddexport export TABLE [--fields NAME,...] [--work DIR] [--out FILE.docx] "
+           "[--progress]\n";
 }
 
 std::string helpText() {
@@ -94,7 +98,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
     }
     line.workDir = parser.value(options.work).toStdString();
     line.platformGiven = parser.isSet(options.platform);
-    for (const QCommandLineOption* exportOnly : {&options.fields, &options.out}) {
+    for (const QCommandLineOption* exportOnly :
+         {&options.fields, &options.out, &options.progress}) {
         if (parser.isSet(*exportOnly) && !line.exportCommand) {
             error =
                 "--" + exportOnly->names().front().toStdString() + " belongs to the export command";
@@ -111,6 +116,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         }
     }
     line.out = parser.value(options.out).toStdString();
+    line.progress = parser.isSet(options.progress);
     return line;
 }
 

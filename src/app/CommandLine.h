@@ -7,7 +7,7 @@
 namespace app {
 
 // ddexport [--work DIR]
-// ddexport export TABLE [--fields NAME,NAME,...] [--work DIR] [--out FILE.docx]
+// ddexport export TABLE [--fields NAME,NAME,...] [--work DIR] [--out FILE.docx] [--progress]
 struct CommandLine {
     bool help = false;    // -h, --help: the help text, and nothing else is done
     bool version = false; // --version
@@ -16,6 +16,7 @@ struct CommandLine {
     std::string table;
     std::optional<std::vector<std::string>> fields; // nothing: every field the table offers
     std::string out;                                // "" when no copy is asked for
+    bool progress = false;      // the progress line also when standard error is no terminal
     bool platformGiven = false; // Qt's -platform NAME, which the form's window passes on to Qt
 };
 

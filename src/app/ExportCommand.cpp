@@ -3,6 +3,7 @@
 #include "app/DocumentSave.h"
 #include "app/FieldArrangement.h"
 #include "app/OutFile.h"
+#include "app/ProgressLine.h"
 #include "app/SavedTable.h"
 #include "app/ScriptPrograms.h"
 #include "export/ExportButton.h"
@@ -14,7 +15,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
 
 namespace app {
 
@@ -26,12 +29,18 @@ using namespace host::ui;
 class StderrMessageBoxes : public MessageBoxes {
 public:
     void show(MessageKind, const std::string& title, const std::string& text) override {
+        if (beforeWriting) {
+            beforeWriting();
+        }
         std::cerr << title << ": " << text << "\n";
         titles_.push_back(title);
     }
     bool showed(const std::string& title) const {
         return std::find(titles_.begin(), titles_.end(), title) != titles_.end();
     }
+
+    // Takes a progress line away first.
+    std::function<void()> beforeWriting;
 
 private:
     std::vector<std::string> titles_;
@@ -99,11 +108,23 @@ int runExportCommand(const CommandLine& line) {
     // The run saves its own document and waits for the outcome, with or without --out.
     DocumentSave save(out.path);
     exportButton.setFinalStep([&save](host::system::Dde& dde) { save.run(dde); });
+    std::optional<ExportProgress> progress;
+    if (line.progress || ExportProgress::standardErrorIsTerminal()) {
+        progress.emplace(form, exportButton, ExportProgress::standardErrorIsTerminal());
+        boxes.beforeWriting = [&progress] {
+            progress->interrupt();
+        };
+    }
     user.click(exportButton);
+    if (progress) {
+        progress->finish();
+        boxes.beforeWriting = nullptr;
+    }
     const tool::ExportOutcome& outcome = exportButton.lastOutcome();
     if (!outcome.documentMade && !outcome.linkError.empty()) {
         std::cerr << "ddexport: the link to WinWord could not be made: " << outcome.linkError
-                  << "\n";
+                  << "
+                     ";
     }
     int status = 0;
     // Where the document went is worth knowing even when the export itself fell short.
