@@ -123,8 +123,7 @@ int runExportCommand(const CommandLine& line) {
     const tool::ExportOutcome& outcome = exportButton.lastOutcome();
     if (!outcome.documentMade && !outcome.linkError.empty()) {
         std::cerr << "ddexport: the link to WinWord could not be made: " << outcome.linkError
-                  << "
-                     ";
+                  << "\n";
     }
     int status = 0;
     // Where the document went is worth knowing even when the export itself fell short.
