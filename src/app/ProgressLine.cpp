@@ -3,7 +3,6 @@
 #include "export/ExportButton.h"
 #include "host/ui/Form.h"
 
-#include <QTimer>
 #include <cmath>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -11,8 +10,6 @@
 namespace app {
 
 namespace {
-
-constexpr auto kPollInterval = std::chrono::milliseconds(100);
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -113,34 +110,33 @@ std::string exportResult(int recordsSent, int recordsCounted, bool complete,
     return result;
 }
 
-struct ExportProgress::Poll {
-    QTimer timer;
-};
-
-ExportProgress::ExportProgress(const host::ui::Form& form, const tool::ExportButton& button,
-                               bool inPlace)
+ExportProgress::ExportProgress(host::ui::Form& form, const tool::ExportButton& button, bool inPlace)
     : form_(form), button_(button), start_(ProgressLine::Clock::now()),
-      line_(stderr, inPlace, inPlace ? terminalWidth() : 0), poll_(std::make_unique<Poll>()) {
-    poll_->timer.setInterval(kPollInterval);
-    QObject::connect(&poll_->timer, &QTimer::timeout, [this] {
-        if (!button_.isExporting()) {
-            return;
-        }
-        line_.show({trimmed(form_.get("txtPleaseWait").value()),
-                    trimmed(form_.get("txtPct").value()), button_.lastOutcome().recordsSent},
-                   ProgressLine::Clock::now());
-    });
-    poll_->timer.start();
+      line_(stderr, inPlace, inPlace ? terminalWidth() : 0) {
+    const host::ui::Object* text = &form.get("txtPleaseWait");
+    const host::ui::Object* gauge = &form.get("txtPct");
+    form.setChangeListener(
+        [this, text, gauge](const host::ui::Object& object, host::ui::Change change) {
+            if (change != host::ui::Change::Text || (&object != text && &object != gauge) ||
+                !button_.isExporting()) {
+                return;
+            }
+            line_.show({trimmed(text->value()), trimmed(gauge->value()),
+                        button_.lastOutcome().recordsSent},
+                       ProgressLine::Clock::now());
+        });
 }
 
-ExportProgress::~ExportProgress() = default;
+ExportProgress::~ExportProgress() {
+    form_.setChangeListener({});
+}
 
 void ExportProgress::interrupt() {
     line_.interrupt();
 }
 
 void ExportProgress::finish() {
-    poll_->timer.stop();
+    form_.setChangeListener({});
     const tool::ExportOutcome& outcome = button_.lastOutcome();
     line_.finish(exportResult(outcome.recordsSent, outcome.recordsCounted, outcome.complete(),
                               std::chrono::duration_cast<std::chrono::milliseconds>(

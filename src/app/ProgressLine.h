@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -56,13 +55,12 @@ private:
     int firstRecords_ = 0;
 };
 
-// Shows the progress of one push of Export on standard error: reads the form's progress box
-// and the records sent every tenth of a second of the event loop, which the export yields to
-// twice a record.
+// Shows the progress of one push of Export on standard error: the line follows the form's
+// progress box, drawn again whenever its text or its gauge changes.
 class ExportProgress {
 public:
     // `inPlace`: standard error is a terminal.
-    ExportProgress(const host::ui::Form& form, const tool::ExportButton& button, bool inPlace);
+    ExportProgress(host::ui::Form& form, const tool::ExportButton& button, bool inPlace);
     ~ExportProgress();
     ExportProgress(const ExportProgress&) = delete;
     ExportProgress& operator=(const ExportProgress&) = delete;
@@ -75,12 +73,10 @@ public:
     static bool standardErrorIsTerminal();
 
 private:
-    struct Poll;
-    const host::ui::Form& form_;
+    host::ui::Form& form_;
     const tool::ExportButton& button_;
     ProgressLine::Clock::time_point start_;
     ProgressLine line_;
-    std::unique_ptr<Poll> poll_;
 };
 
 // "Exported 4200 records in 3.4 s (1235 records/s)", or what fell short.

@@ -6,6 +6,7 @@
 #include "host/ui/Layout.h"
 #include "host/ui/Object.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ public:
 
     FormView* view() const { return view_; }
     void setView(FormView* view) { view_ = view; }
+    // Hears every change that the view hears, as it happens, beside the view: a caller that
+    // reports the form elsewhere (the export's progress line). Empty: nobody.
+    using ChangeListener = std::function<void(const Object&, Change)>;
+    void setChangeListener(ChangeListener listener) { changeListener_ = std::move(listener); }
     Runtime* runtimeIfOpen() const { return runtime_; }
 
 private:
@@ -79,6 +84,7 @@ private:
     bool outerRectSet_ = false;
     State state_ = State::Built;
     FormView* view_ = nullptr;
+    ChangeListener changeListener_;
     Runtime* runtime_ = nullptr;
 };
 

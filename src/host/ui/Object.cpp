@@ -269,6 +269,9 @@ void Object::notify(Change change) {
     if (form_ != nullptr && form_->view() != nullptr) {
         form_->view()->changed(*this, change);
     }
+    if (form_ != nullptr && form_->changeListener_) {
+        form_->changeListener_(*this, change);
+    }
 }
 
 int Page::number() const {
