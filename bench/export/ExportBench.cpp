@@ -6,8 +6,10 @@
 //                               record; prints the figures and the ratios. With a display
 //                               (xvfb-run), also one export pushed in the shown form.
 //   bench_export write DIR N    writes DIR/BIG.DB and DIR/big.csv with N records
-//   bench_export window DIR     (with a display) pushes Export in the shown form on DIR/BIG and
-//                               prints the seconds from the push to the end of the export
+//   bench_export form DIR shown|hidden
+//                               pushes Export in the form on DIR/BIG, its window shown on the
+//                               display or hidden, and writes the seconds from the push to the
+//                               end of the export into DIR/window-seconds
 //
 // Not a test: it asserts nothing. Run it on a quiet machine; the ratios within one run hold
 // up better than the seconds.
@@ -146,8 +148,8 @@ struct SizeFigures {
     long winwordPeakKb = 0;
     Run pandoc;
     double roundTripUs = 0;
-    std::optional<Run> headlessNoSave;
-    std::optional<double> windowedSeconds;
+    std::optional<double> hiddenSeconds;
+    std::optional<double> shownSeconds;
 };
 
 std::string bin(const char* name) {
@@ -176,19 +178,19 @@ SizeFigures measure(long records, bool windowed) {
         f.winwordPeakKb = winword.peakKb();
     }
     if (windowed) {
-        std::fprintf(stderr, "%ld records: ddexport export without --out\n", records);
-        {
-            Winword winword(dir.filePath("run2"), saveDir);
-            f.headlessNoSave = runTimed({bin("ddexport"), "export", "BIG", "--work", path},
-                                        std::chrono::seconds(1800));
-        }
-        std::fprintf(stderr, "%ld records: Export pushed in the shown form\n", records);
-        Winword winword(dir.filePath("run3"), saveDir);
-        const Run shown =
-            runTimed({bin("bench_export"), "window", path}, std::chrono::seconds(1800));
-        QFile result(dir.filePath("window-seconds"));
-        if (shown.finished && result.open(QIODevice::ReadOnly)) {
-            f.windowedSeconds = result.readAll().trimmed().toDouble();
+        // The same push in the same form, with the window hidden and then shown: only the
+        // painting differs.
+        for (const bool shown : {false, true}) {
+            std::fprintf(stderr, "%ld records: Export pushed in the %s form\n", records,
+                         shown ? "shown" : "hidden");
+            Winword winword(dir.filePath(shown ? "run3" : "run2"), saveDir);
+            const Run run =
+                runTimed({bin("bench_export"), "form", path, shown ? "shown" : "hidden"},
+                         std::chrono::seconds(1800));
+            QFile result(dir.filePath("window-seconds"));
+            if (run.finished && result.open(QIODevice::ReadOnly)) {
+                (shown ? f.shownSeconds : f.hiddenSeconds) = result.readAll().trimmed().toDouble();
+            }
         }
     }
 
@@ -235,11 +237,11 @@ void report(const std::vector<SizeFigures>& sizes) {
                     figure(f.pandoc, "%.1f", f.pandoc.seconds / f.ddexport.seconds).c_str(),
                     figure(f.pandoc, "%.1f", static_cast<double>(f.pandoc.peakKb) / both).c_str(),
                     perRecord / f.roundTripUs);
-        if (f.windowedSeconds && f.headlessNoSave && f.headlessNoSave->finished) {
-            std::printf("%10ld records: Export pushed in the shown form %.2f s, ddexport export "
-                        "without --out %.2f s: shown / headless %.2f\n",
-                        f.records, *f.windowedSeconds, f.headlessNoSave->seconds,
-                        *f.windowedSeconds / f.headlessNoSave->seconds);
+        if (f.shownSeconds && f.hiddenSeconds) {
+            std::printf("%10ld records: Export pushed in the form, window shown %.2f s, hidden "
+                        "%.2f s: shown / hidden %.2f\n",
+                        f.records, *f.shownSeconds, *f.hiddenSeconds,
+                        *f.shownSeconds / *f.hiddenSeconds);
         }
     }
     for (std::size_t i = 1; i < sizes.size(); ++i) {
@@ -273,8 +275,8 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return bench::writeTables(args[1], std::stol(args[2])) ? 0 : 1;
     }
-    if (args.size() == 2 && args[0] == "window") {
-        return bench::pushExportInShownForm(argc, argv, args[1]);
+    if (args.size() == 3 && args[0] == "form") {
+        return bench::pushExportInForm(argc, argv, args[1], args[2] == "shown");
     }
     QCoreApplication app(argc, argv);
     std::vector<long> sizes{10000, 100000, 1000000};

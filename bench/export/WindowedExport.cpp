@@ -14,14 +14,19 @@
 
 namespace bench {
 
-int pushExportInShownForm(int argc, char** argv, const std::string& dir) {
+int pushExportInForm(int argc, char** argv, const std::string& dir, bool shown) {
+    if (!shown) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     host::data::Session::install(std::make_shared<host::data::Session>(host::data::Aliases(dir)));
     host::qt::Host host;
-    host.window().show();
+    if (shown) {
+        host.window().show();
+    }
     tool::ExportForm form;
     host.show(form);
-    while (host.window().windowHandle() == nullptr || !host.window().windowHandle()->isExposed()) {
+    while (shown && !host.window().windowHandle()->isExposed()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 

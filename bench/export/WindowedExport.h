@@ -4,9 +4,9 @@
 
 namespace bench {
 
-// On the display: the host window shown with the export form, the table BIG of `dir` typed
-// into its field, Export pushed. Writes the seconds from the push to the end of the export
-// into dir/window-seconds; 0 when the export made a complete document.
-int pushExportInShownForm(int argc, char** argv, const std::string& dir);
+// The export form in the host, its window shown on the display or kept hidden, the table BIG
+// of `dir` typed into its field, Export pushed. Writes the seconds from the push to the end
+// of the export into dir/window-seconds; 0 when the export made a complete document.
+int pushExportInForm(int argc, char** argv, const std::string& dir, bool shown);
 
 } // namespace bench
