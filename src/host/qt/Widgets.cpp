@@ -306,10 +306,13 @@ void TextWidget::show(const host::ui::Text& text) {
     shown_ = std::move(shown);
     fillDocument(document_, text);
     manyLines_ = document_.blockCount() > 1;
-    // The view takes a copy, so that wrapping it at the view's width leaves ours alone.
-    std::unique_ptr<QTextDocument> old = std::move(browserDocument_);
-    browserDocument_.reset(document_.clone());
-    browser_->setDocument(browserDocument_.get());
+    if (manyLines_) {
+        // The scrolling view takes a copy, so that wrapping it beside its scroll bar leaves ours
+        // alone; a one-line text (a caption, a percentage at every record) never needs one.
+        std::unique_ptr<QTextDocument> old = std::move(browserDocument_);
+        browserDocument_.reset(document_.clone());
+        browser_->setDocument(browserDocument_.get());
+    }
     choose();
     update();
 }
