@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
     pxlib-dev libshp-dev libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    pandoc libreoffice-writer-nogui xvfb xauth clang-format
+    pandoc libreoffice-writer-nogui xvfb xauth clang-format file
     fonts-liberation2 fonts-dejavu-core
     dbus at-spi2-core python3-pyatspi
     clang libclang-rt-dev

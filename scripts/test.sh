@@ -8,6 +8,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$top/scripts/build.sh" build -DDDEXPORT_TESTS=ON -DDDEXPORT_BENCH=ON
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs")
+# The Debian package, and what it installs.
+"$top/scripts/package.sh" build
+# A Release build (-O3) must build clean with warnings as errors too.
+"$top/scripts/build.sh" build-release -DCMAKE_BUILD_TYPE=Release -DDDEXPORT_TESTS=ON \
+    -DDDEXPORT_BENCH=ON
 "$top/scripts/build.sh" build-asan -DDDEXPORT_SANITIZE=ON -DDDEXPORT_TESTS=ON -DDDEXPORT_BENCH=OFF
 (cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure --parallel "$jobs")

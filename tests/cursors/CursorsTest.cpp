@@ -102,7 +102,7 @@ TEST(LibraryPlaces, theWorkingDirectoryServesOnlyLibrariesNobodyElseCanChange) {
     }
 }
 
-TEST(LibraryPlaces, searchPathThenWorkingDirectoryThenBesideTheProgram) {
+TEST(LibraryPlaces, searchPathThenWorkingDirectoryThenBesideTheProgramThenItsInstalledFolder) {
     const QByteArray savedLd = qgetenv("LD_LIBRARY_PATH");
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("LD_LIBRARY_PATH", "/ld1:/ld2");
@@ -110,12 +110,15 @@ TEST(LibraryPlaces, searchPathThenWorkingDirectoryThenBesideTheProgram) {
     const auto places = host::system::libraryPlaces("/work");
     qputenv("LD_LIBRARY_PATH", savedLd);
     qputenv("PATH", savedPath);
-    ASSERT_EQ(places.size(), 5u);
+    ASSERT_EQ(places.size(), 6u);
     EXPECT_EQ(places[0], "/ld1");
     EXPECT_EQ(places[1], "/ld2");
     EXPECT_EQ(places[2], "/p1");
     EXPECT_EQ(places[3], "/work");
-    EXPECT_EQ(places[4], QCoreApplication::applicationDirPath().toStdString());
+    const QDir exeDir(QCoreApplication::applicationDirPath());
+    EXPECT_EQ(places[4], exeDir.path().toStdString());
+    // bin/ and lib/ddexport/ of an install.
+    EXPECT_EQ(places[5], QDir::cleanPath(exeDir.filePath("../lib/ddexport")).toStdString());
 }
 
 } // namespace

@@ -21,7 +21,11 @@ std::vector<std::string> libraryPlaces(const std::string& workDir) {
     }
     places.push_back(workDir);
     if (QCoreApplication::instance() != nullptr) {
-        places.push_back(QCoreApplication::applicationDirPath().toStdString());
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        places.push_back(exeDir.toStdString());
+        // Installed, the programs' own libraries sit in lib/ddexport beside bin/.
+        places.push_back(
+            QDir::cleanPath(exeDir + "/" + DDEXPORT_PRIVATE_LIBDIR_FROM_BIN).toStdString());
     }
     return places;
 }

@@ -11,8 +11,9 @@ class QLibrary;
 namespace host::system {
 
 // Where run-time libraries are looked for, in order: the directories of LD_LIBRARY_PATH and
-// PATH (the search path), the working directory, then beside the host's executable. Pass the
-// same working directory to the library as its `ownFilesDir`.
+// PATH (the search path), the working directory, beside the host's executable, then in the
+// programs' own library folder of an install (../lib/ddexport from the executable's folder). Pass
+// the same working directory to the library as its `ownFilesDir`.
 std::vector<std::string> libraryPlaces(const std::string& workDir);
 
 // A shared library loaded at run time by file name from a list of directories, on first use.
