@@ -15,6 +15,7 @@
 // up better than the seconds.
 
 #include "BenchData.h"
+#include "ProcessStatus.h"
 #include "RoundTrip.h"
 #include "WindowedExport.h"
 #include "export/ExportLine.h"
@@ -96,22 +97,6 @@ Run runTimed(const std::vector<std::string>& argv, std::chrono::seconds limit) {
     return run;
 }
 
-long statusKb(pid_t pid, const char* field) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(static_cast<qsizetype>(std::strlen(field)))
-                .trimmed()
-                .split(' ')[0]
-                .toLong();
-        }
-    }
-    return -1;
-}
-
 // A winword of its own for each export, in a socket folder of its own, so that its peak is
 // that export's.
 class Winword {
@@ -136,7 +121,7 @@ public:
             waitpid(pid_, &status, 0);
         }
     }
-    long peakKb() const { return statusKb(pid_, "VmHWM:"); }
+    long peakKb() const { return bench::statusKilobytes(pid_, "VmHWM:"); }
 
 private:
     pid_t pid_ = -1;

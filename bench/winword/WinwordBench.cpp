@@ -2,6 +2,7 @@
 // command and the save, against a plain socket round trip measured in the same run.
 // Run: build/bin/bench_winword [rows] (default 1000000). Not a test: it asserts nothing.
 
+#include "ProcessStatus.h"
 #include "RoundTrip.h"
 #include "host/dde/Channel.h"
 #include "host/dde/Frame.h"
@@ -33,23 +34,6 @@ std::string recordLine(long i) {
     return "Smith" + n + "\tRome\t" + n + " Via del Corso\r";
 }
 
-long statusKilobytes(qint64 pid, const char* field) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(static_cast<qsizetype>(std::strlen(field)))
-                .trimmed()
-                .split(' ')
-                .first()
-                .toLong();
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +58,7 @@ int main(int argc, char** argv) {
     }
     const double startupMs = microsecondsSince(launched) / 1000.0;
     const qint64 pid = winword.processId();
-    const long baselineKb = statusKilobytes(pid, "VmRSS:");
+    const long baselineKb = bench::statusKilobytes(pid, "VmRSS:");
 
     const double plainUs = bench::plainRoundTripMicroseconds(
         std::min(rows, 200000L), [](long i) { return "[Insert \"" + recordLine(i) + "\"]"; });
@@ -107,7 +91,7 @@ int main(int argc, char** argv) {
         QThread::msleep(5);
     }
     const double saveMs = microsecondsSince(start) / 1000.0;
-    const long peakKb = statusKilobytes(pid, "VmHWM:");
+    const long peakKb = bench::statusKilobytes(pid, "VmHWM:");
     winword.terminate();
     winword.waitForFinished(60000);
 
