@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# fuzz.sh TARGET SECONDS: builds the libFuzzer targets with clang into build-fuzz/ and runs
+# fuzz.sh TARGET SECONDS [FLAG...]: builds the libFuzzer targets with clang into build-fuzz/ and runs
 # TARGET (paradox, dbase, dde_frame, wordbasic, title_list) for SECONDS seconds, starting from
 # its seed corpus (made by code) and the corpus that earlier runs grew. Inputs that crash, leak
 # or hang land in build-fuzz/fuzz/artifacts/TARGET/. The last lines give the executions
 # (stat::number_of_executed_units) and the coverage (cov: edges, ft: features).
-# JOBS sets the build's parallel jobs (default: all processors).
+# FLAGs go to libFuzzer after the script's own (a later flag wins: -timeout=120 on a loaded
+# machine). JOBS sets the build's parallel jobs (default: all processors).
 set -euo pipefail
-if [ $# -ne 2 ]; then
-    echo "usage: $0 TARGET SECONDS" >&2
+if [ $# -lt 2 ]; then
+    echo "usage: $0 TARGET SECONDS [FLAG...]" >&2
     exit 2
 fi
 target=$1
 seconds=$2
+shift 2
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
 case $target in
@@ -41,4 +43,4 @@ artifacts=$build/fuzz/artifacts/$target
 mkdir -p "$corpus" "$artifacts"
 cd "$build/fuzz"
 exec "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 \
-    -rss_limit_mb=2048 -artifact_prefix="$artifacts/" "$corpus" "$build/fuzz/seeds/$target"
+    -rss_limit_mb=2048 -artifact_prefix="$artifacts/" "$@" "$corpus" "$build/fuzz/seeds/$target"
