@@ -1,5 +1,6 @@
 // The field chooser's moves, pushed as a user pushes them: Select, Un-select and the arrows.
 #include "ChooserFixture.h"
+#include "support/CaseNames.h"
 
 #include <algorithm>
 #include <ostream>
@@ -164,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                                {"btnUnSelect"},
                                {{}, 0},
                                {{"NAME", "CITY"}, 3},
-                               {stopWarning}}));
+                               {stopWarning}}),
+    test_support::ByName());
 
 TEST_F(ChooserFixture, TheBoxOpensEmptyWithItsHintsAndKeys) {
     auto& chooser = form().get<tool::FieldChooser>("boxLists");

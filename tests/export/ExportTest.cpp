@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <sstream>
 
 namespace export_tests {
 namespace {
@@ -628,7 +630,14 @@ INSTANTIATE_TEST_SUITE_P(Percents, GaugeSteps,
                          ::testing::Values(GaugeCase{0, 0, " 0% "}, GaugeCase{0.5, 0, " 0% "},
                                            GaugeCase{100.0 / 3, 1227, "33% "},
                                            GaugeCase{50, 1860, "50% "},
-                                           GaugeCase{100, 3720, "100%"}));
+                                           GaugeCase{100, 3720, "100%"}),
+                         [](const ::testing::TestParamInfo<GaugeCase>& p) {
+                             std::ostringstream percent;
+                             percent << p.param.percent;
+                             std::string name = "Percent" + percent.str();
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 TEST_F(ExportFixture, BlinkerAlternatesTheLampsAndStopsAtRestFromEitherPhase) {
     openForm();

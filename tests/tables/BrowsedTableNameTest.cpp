@@ -3,6 +3,7 @@
 #include "host/data/Session.h"
 #include "host/data/TCursor.h"
 #include "host/data/TableFixtures.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,17 @@ TEST_P(BrowsedNames, GoIntoTheFieldAsTheBrowserReportsThem) {
     EXPECT_EQ(tool::browsedTableName("CUSTOMER.DB", info), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrowsedNames,
-                         ::testing::Values(BrowsedCase{"WORK", "", "CUSTOMER.DB"},
-                                           BrowsedCase{"WORK", "old/", ":WORK:old/CUSTOMER.DB"},
-                                           BrowsedCase{"SALES", "", ":SALES:CUSTOMER.DB"},
-                                           BrowsedCase{"SALES", "2024/", ":SALES:2024/CUSTOMER.DB"},
-                                           BrowsedCase{"C:\\DATA\\", "", "C:\\DATA\\CUSTOMER.DB"},
-                                           BrowsedCase{"/srv/tables/", "",
-                                                       "/srv/tables/CUSTOMER.DB"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrowsedNames,
+    ::testing::Values(BrowsedCase{"WORK", "", "CUSTOMER.DB"},
+                      BrowsedCase{"WORK", "old/", ":WORK:old/CUSTOMER.DB"},
+                      BrowsedCase{"SALES", "", ":SALES:CUSTOMER.DB"},
+                      BrowsedCase{"SALES", "2024/", ":SALES:2024/CUSTOMER.DB"},
+                      BrowsedCase{"C:\\DATA\\", "", "C:\\DATA\\CUSTOMER.DB"},
+                      BrowsedCase{"/srv/tables/", "", "/srv/tables/CUSTOMER.DB"}),
+    [](const ::testing::TestParamInfo<BrowsedCase>& p) {
+        return test_support::caseName(std::string(p.param.alias) + " " + p.param.path);
+    });
 
 // What the browser reports for a file outside every alias opens as the same table.
 TEST(BrowsedNamesOpen, AnAbsoluteDirectoryGivesANameTheCursorOpens) {

@@ -3,8 +3,11 @@
 
 #include "host/system/Array.h"
 #include "host/system/Failure.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <sstream>
 
 using namespace host::system;
 
@@ -18,6 +21,13 @@ struct NumberFormatCase {
 
 class NumberFormat : public ::testing::TestWithParam<NumberFormatCase> {};
 
+// "W15,ENW,AR" of 250 gives W15ENWAROf250.
+std::string numberFormatName(const ::testing::TestParamInfo<NumberFormatCase>& info) {
+    std::ostringstream value;
+    value << std::setprecision(15) << info.param.value;
+    return test_support::caseName(info.param.codes + " of " + value.str());
+}
+
 TEST_P(NumberFormat, rendersTheNumber) {
     const NumberFormatCase& c = GetParam();
     EXPECT_EQ(format(c.codes, c.value), c.expected) << c.codes << " of " << c.value;
@@ -28,13 +38,15 @@ INSTANTIATE_TEST_SUITE_P(RecordCount, NumberFormat,
                                            NumberFormatCase{"W15,ENW,AR", 1, "              1"},
                                            NumberFormatCase{"W15,ENW,AR", 250, "            250"},
                                            NumberFormatCase{"W15,ENW,AR", 1234567,
-                                                            "        1234567"}));
+                                                            "        1234567"}),
+                         numberFormatName);
 
 INSTANTIATE_TEST_SUITE_P(Centred, NumberFormat,
                          ::testing::Values(NumberFormatCase{"W4,AC", 0, " 0  "},
                                            NumberFormatCase{"W4,AC", 7, " 7  "},
                                            NumberFormatCase{"W4,AC", 50, " 50 "},
-                                           NumberFormatCase{"W4,AC", 100, "100 "}));
+                                           NumberFormatCase{"W4,AC", 100, "100 "}),
+                         numberFormatName);
 
 INSTANTIATE_TEST_SUITE_P(
     OtherCodes, NumberFormat,
@@ -46,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberFormatCase{"W5,E$", 5, "   $5"},
                       NumberFormatCase{"W6,E*", 12, "****12"},
                       NumberFormatCase{"W6,EB", 0, "      "}, NumberFormatCase{"", 0.1, "0.1"},
-                      NumberFormatCase{"W3", 1e20, "100000000000000000000"}));
+                      NumberFormatCase{"W3", 1e20, "100000000000000000000"}),
+    numberFormatName);
 
 TEST(TextFormat, recordCountReadsWithoutItsLeadingBlanks) {
     for (const auto& [count, text] : std::vector<std::pair<int64_t, std::string>>{
@@ -117,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"abc", "abc", true, {}}, MatchCase{"abc", "ab", false, {}},
         MatchCase{"a-b-c", "a..c", true, {"-b-"}},
         MatchCase{"key=value=more", "..=..", true, {"key", "value=more"}},
-        MatchCase{"x", "x..x", false, {}}, MatchCase{"anything", "..", true, {"anything"}}));
+        MatchCase{"x", "x..x", false, {}}, MatchCase{"anything", "..", true, {"anything"}}),
+    [](const ::testing::TestParamInfo<MatchCase>& p) {
+        return test_support::caseName(p.param.text + " by " + p.param.pattern) +
+               (p.param.matches ? "Matches" : "Fails");
+    });
 
 TEST(TextServices, strvalIsPlainDecimal) {
     EXPECT_EQ(strval(250.0), "250");
