@@ -1,6 +1,7 @@
 // Table names: bare, alias, absolute; matched without regard to case; aliases from a config file.
 #include "TableFixtures.h"
 #include "host/data/TCursor.h"
+#include "support/ScopedSession.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST(TableNamesHelpers, isEmptyOnlyForATableWithoutRecords) {
 TEST(TableNamesHelpers, installedSessionServesCursorsMadeWithoutOne) {
     TableDir dir;
     dir.paradox("HERE.DB", {{"Name", "ALPHA", 10}}, {});
-    Session::install(std::make_shared<const Session>(Aliases(dir.path())));
+    const test_support::ScopedSession installed{Aliases(dir.path())};
     EXPECT_TRUE(host::data::isTable("HERE"));
     host::data::TCursor cursor;
     EXPECT_TRUE(cursor.open("HERE"));
