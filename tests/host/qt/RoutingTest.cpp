@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoutingCase{"MouseExitNeverComesBackUp",
                     [](HostFixture& f, Log& seen) {
                         auto& r = static_cast<Routing&>(f);
+                        // An earlier test of the process may have left the pointer on this
+                        // very spot, where a move to it sends no event: come from elsewhere.
+                        r.moveTo(r.widget("boxMain"), {180, 5});
                         r.moveTo(r.widget("txtInfo"), {5, 5});
                         r.log.clear();
                         r.moveTo(r.widget("boxMain"), {180, 5});
