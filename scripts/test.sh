@@ -8,6 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$top/scripts/build.sh" build -DDDEXPORT_TESTS=ON -DDDEXPORT_BENCH=ON
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs")
+"$top/scripts/run-test-binaries.sh" build
 # The Debian package, and what it installs.
 "$top/scripts/package.sh" build
 # A Release build (-O3) must build clean with warnings as errors too.
