@@ -10,19 +10,34 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi, Gio, GLib
 
 MAIN_PAGE_NAMES = [
     'Help', 'Export table:', 'Record count', 'Export', 'Status light', 'Ready', 'Done',
     'Non-Selected fields :', 'Selected fields :', '>> Select >>', '<< Un-select <<',
     'Non-selected field up', 'Non-selected field down', 'Selected field up', 'Selected field down',
 ]
+# Every named object of the main page by its host object name, with the accessible name it
+# carries (None: its own words, not checked here).
+MAIN_PAGE_OBJECTS = [
+    ('pgMain', ''), ('boxTopPanel', ''), ('btnHelp', 'Help'), ('fldExportTable', 'Export table:'),
+    ('txtNbrRecs', 'Record count'), ('btnExport', 'Export'), ('boxStatusLight', 'Status light'),
+    ('bmpRedLight', 'Busy'), ('bmpGrayLight', 'Off'), ('bmpGreenLight', 'Ready'),
+    ('btnDone', 'Done'), ('boxLists', 'Non-Selected fields :'),
+    ('fldNonSelected', 'Non-Selected fields :'), ('lstNonSelected', 'Non-Selected fields :'),
+    ('boxMoveButtons', ''), ('btnSelect', '>> Select >>'), ('btnUnSelect', '<< Un-select <<'),
+    ('fldSelected', 'Selected fields :'), ('lstSelected', 'Selected fields :'),
+    ('btmpNSUp', 'Non-selected field up'), ('btmpNSDown', 'Non-selected field down'),
+    ('btmpSUp', 'Selected field up'), ('btmpSDown', 'Selected field down'),
+    ('txtCursorsNote', None),
+]
+passed = []
 failures = []
 
 
 def check(condition, what):
     print(('ok   ' if condition else 'FAIL ') + what)
-    if not condition:
-        failures.append(what)
+    (passed if condition else failures).append(what)
 
 
 def tree(node):
@@ -57,6 +72,42 @@ def named(app, name, role=None):
             if n.name == name and (role is None or n.getRole() == role)]
 
 
+def identifier(node):
+    try:
+        return node.get_accessible_id()
+    except Exception:
+        return None
+
+
+def identifies(found, name, qt_version):
+    # From Qt 6.7 on, Qt's own bridge answers the identifier: the object names of the object
+    # and its ancestors, joined by dots.
+    if qt_version >= (6, 7):
+        return found is not None and (found == name or found.endswith('.' + name))
+    return found == name
+
+
+def ask_all_properties(node):
+    """Properties.GetAll of node's Accessible interface over the accessibility bus: an answer
+    or an error, whichever the application gives."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus', 'GetAddress',
+                                None, GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE, 5000,
+                                None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    # pyatspi hides the AtspiObject fields that say where on the bus the node lives.
+    owner = Atspi.Object.app.__get__(node).bus_name
+    try:
+        bus.call_sync(owner, node.path, 'org.freedesktop.DBus.Properties', 'GetAll',
+                      GLib.Variant('(s)', ('org.a11y.atspi.Accessible',)), None,
+                      Gio.DBusCallFlags.NONE, 5000, None)
+        return 'an answer'
+    except GLib.Error as error:
+        return error.message
+
+
 def command(driver, line):
     driver.stdin.write(line + '\n')
     driver.stdin.flush()
@@ -81,6 +132,21 @@ def main():
             check(any(showing(n) for n in named(app, name)), 'main page shows "%s"' % name)
         check(not any(n.name.startswith('&') or '&' in n.name for n in tree(app)),
               'no name carries a hot-key mark')
+        qt_version = tuple(int(part) for part in app.get_toolkit_version().split('.')[:2])
+        nodes = list(tree(app))
+        for name, accessible_name in MAIN_PAGE_OBJECTS:
+            found = [n for n in nodes if identifies(identifier(n), name, qt_version)]
+            check(len(found) == 1, 'one object identifies itself as "%s" (got %d)'
+                  % (name, len(found)))
+            if found and accessible_name is not None:
+                check(found[0].name == accessible_name, '"%s" is named "%s" (got %r)'
+                      % (name, accessible_name, found[0].name))
+        help_button = [n for n in nodes if identifies(identifier(n), 'btnHelp', qt_version)]
+        if help_button:
+            answer = ask_all_properties(help_button[0])
+            time.sleep(0.5)
+            check(driver.poll() is None,
+                  'the form lives on after a client asks all properties at once (%s)' % answer)
         field = [n for n in named(app, 'Export table:')]
         check(bool(field), 'the export-table field is named by its caption')
 
@@ -118,7 +184,7 @@ def main():
     finally:
         if driver.poll() is None:
             driver.kill()
-    print('%d passed, %d failed' % (len(MAIN_PAGE_NAMES) + 9 - len(failures), len(failures)))
+    print('%d passed, %d failed' % (len(passed), len(failures)))
     return 1 if failures else 0
 
 

@@ -1,5 +1,6 @@
 #include "host/qt/Accessibility.h"
 
+#include "host/qt/AtSpiIdentifier.h"
 #include "host/qt/Widgets.h"
 
 #include <QAccessible>
@@ -88,6 +89,7 @@ void showsValueOf(QWidget* box, QWidget* text) {
 void installAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        answerAccessibleIdentifiers();
         return true;
     }();
     (void)installed;

@@ -1,7 +1,7 @@
 #pragma once
 
 // What assistive technology reads of a form's objects: names without the hot-key mark, the
-// object's host name as the widget's name, and the value of a gauge.
+// object's host name as the widget's name and accessible identifier, and the value of a gauge.
 
 #include "host/ui/Object.h"
 
@@ -19,7 +19,8 @@ QString accessibleDescriptionOf(const host::ui::Object& object);
 // Marks a box that shows a value: the number that `text` begins with ("34%" reads 34).
 void showsValueOf(QWidget* box, QWidget* text);
 
-// Lets the boxes marked above answer as progress bars; once per process.
+// Lets the boxes marked above answer as progress bars and every object its identifier; once
+// per process.
 void installAccessibility();
 
 } // namespace host::qt
