@@ -1,5 +1,6 @@
 #include "winword/DdeServer.h"
 
+#include "host/dde/BriefWait.h"
 #include "host/dde/UnixSocket.h"
 #include "winword/FrameLog.h"
 
@@ -125,6 +126,13 @@ void DdeServer::readFrom(Client& client) {
             }
             if (errno != EAGAIN && errno != EWOULDBLOCK) {
                 drop(client, std::string("receive failed: ") + std::strerror(errno));
+                return;
+            }
+            // A conversation that has just been answered is likely to send its next command
+            // within microseconds: catching it awake saves both ends a wake-up.
+            if (round > 0 && client.initiated && client.pending.empty() &&
+                host::dde::readableWithinBriefWait(client.fd.get())) {
+                continue;
             }
             return;
         }

@@ -1,5 +1,7 @@
 #include "host/dde/Connection.h"
 
+#include "host/dde/BriefWait.h"
+
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -106,7 +108,7 @@ std::optional<Frame> Connection::receive(Deadline deadline) {
             fail("broken answer: " + decoder_.error());
             return std::nullopt;
         }
-        if (!waitFor(fd_.get(), POLLIN, deadline)) {
+        if (!readableWithinBriefWait(fd_.get()) && !waitFor(fd_.get(), POLLIN, deadline)) {
             fail("no answer within the time limit");
             return std::nullopt;
         }
