@@ -213,10 +213,16 @@ bool writeDocx(const DocumentContent& content, const std::string& path, std::str
     zip_source_t* document = zip_source_file(archive, xmlPath.c_str(), 0, -1);
     bool ok = document != nullptr && addBuffer(archive, "[Content_Types].xml", kContentTypes) &&
               addBuffer(archive, "_rels/.rels", kPackageRelationships);
-    if (ok && zip_file_add(archive, "word/document.xml", document, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t documentIndex =
+        ok ? zip_file_add(archive, "word/document.xml", document, ZIP_FL_ENC_UTF_8) : -1;
+    if (documentIndex < 0) {
         ok = false;
-    } else if (ok) {
+    } else {
         document = nullptr; // The archive owns it now.
+        // The markup repeats itself so much that the fastest level packs it nearly as small
+        // as the default one does, in a third of the time.
+        ok = zip_set_file_compression(archive, static_cast<zip_uint64_t>(documentIndex),
+                                      ZIP_CM_DEFLATE, 1) == 0;
     }
     if (!ok) {
         if (document != nullptr) {
