@@ -1,7 +1,7 @@
 #include "app/SavedTable.h"
 
-#include <QXmlStreamReader>
 #include <array>
+#include <expat.h>
 #include <memory>
 #include <zip.h>
 
@@ -16,52 +16,44 @@ struct EntryCloser {
     void operator()(zip_file_t* entry) const { zip_fclose(entry); }
 };
 
+struct ParserFreer {
+    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+};
+
 // Counts the rows of the first table and the cells of each, as the XML streams past.
 class TableShape {
 public:
     TableShape(std::int64_t rows, int cells) : rows_(rows), cells_(cells) {}
 
-    // Reads as far as the data given allows. False once the answer is known.
-    bool read(QXmlStreamReader& xml) {
-        while (!done() && !xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement()) {
-                start(xml.qualifiedName());
-            } else if (xml.isEndElement()) {
-                end(xml.qualifiedName());
-            }
-        }
-        return !done();
-    }
     bool done() const { return finished_ || !problem_.empty(); }
     bool sawTable() const { return depth_ > 0 || finished_; }
     std::int64_t rowsSeen() const { return row_; }
     const std::string& problem() const { return problem_; }
 
-private:
-    void start(QStringView name) {
-        if (name == u"w:tbl") {
+    void start(std::string_view name) {
+        if (name == "w:tbl") {
             ++depth_;
-        } else if (depth_ == 1 && name == u"w:tr") {
+        } else if (depth_ == 1 && name == "w:tr") {
             ++row_;
             cell_ = 0;
             if (row_ > rows_) {
                 problem_ = "it has more than " + std::to_string(rows_) + " rows: row " +
                            std::to_string(row_) + " was never sent";
             }
-        } else if (depth_ == 1 && name == u"w:tc") {
+        } else if (depth_ == 1 && name == "w:tc") {
             ++cell_;
         }
     }
-    void end(QStringView name) {
-        if (name == u"w:tbl" && --depth_ == 0) {
+    void end(std::string_view name) {
+        if (name == "w:tbl" && --depth_ == 0) {
             finished_ = true;
-        } else if (depth_ == 1 && name == u"w:tr" && cell_ != cells_) {
+        } else if (depth_ == 1 && name == "w:tr" && cell_ != cells_) {
             problem_ = "row " + std::to_string(row_) + " has " + std::to_string(cell_) +
                        " cells, not " + std::to_string(cells_);
         }
     }
 
+private:
     std::int64_t rows_;
     int cells_;
     int depth_ = 0; // of tables inside tables: only the outermost one's rows count
@@ -69,6 +61,43 @@ private:
     int cell_ = 0;
     bool finished_ = false;
     std::string problem_;
+};
+
+// Feeds the document part to expat (names as written, prefixes and all) and stops it as soon
+// as the shape has its answer.
+class ShapeReader {
+public:
+    explicit ShapeReader(TableShape& shape) : shape_(shape), parser_(XML_ParserCreate(nullptr)) {
+        XML_SetUserData(parser_.get(), this);
+        XML_SetElementHandler(parser_.get(), &ShapeReader::onStart, &ShapeReader::onEnd);
+    }
+    bool valid() const { return parser_ != nullptr; }
+    // False when the markup is broken; `error()` says where and how.
+    bool feed(const char* data, int size, bool last) {
+        const XML_Status status = XML_Parse(parser_.get(), data, size, last ? 1 : 0);
+        return status != XML_STATUS_ERROR || XML_GetErrorCode(parser_.get()) == XML_ERROR_ABORTED;
+    }
+    std::string error() const {
+        return std::string(XML_ErrorString(XML_GetErrorCode(parser_.get()))) + " at line " +
+               std::to_string(XML_GetCurrentLineNumber(parser_.get()));
+    }
+
+private:
+    static void onStart(void* self, const XML_Char* name, const XML_Char** /*attributes*/) {
+        static_cast<ShapeReader*>(self)->seen(name, true);
+    }
+    static void onEnd(void* self, const XML_Char* name) {
+        static_cast<ShapeReader*>(self)->seen(name, false);
+    }
+    void seen(const XML_Char* name, bool start) {
+        start ? shape_.start(name) : shape_.end(name);
+        if (shape_.done()) {
+            XML_StopParser(parser_.get(), XML_FALSE);
+        }
+    }
+
+    TableShape& shape_;
+    std::unique_ptr<XML_ParserStruct, ParserFreer> parser_;
 };
 
 } // namespace
@@ -88,21 +117,23 @@ std::string checkSavedTable(const std::string& path, std::int64_t rows, int cell
     if (!part) {
         return unreadable + zip_strerror(archive.get());
     }
-    QXmlStreamReader xml;
     TableShape shape(rows, cells);
+    ShapeReader reader(shape);
+    if (!reader.valid()) {
+        return unreadable + "no memory for its XML parser";
+    }
     std::array<char, 1 << 16> buffer{};
-    while (shape.read(xml)) {
-        if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-            return unreadable + xml.errorString().toStdString();
-        }
+    while (!shape.done()) {
         const zip_int64_t got = zip_fread(part.get(), buffer.data(), buffer.size());
         if (got < 0) {
             return unreadable + zip_file_strerror(part.get());
         }
+        if (!reader.feed(buffer.data(), static_cast<int>(got), got == 0)) {
+            return unreadable + reader.error();
+        }
         if (got == 0) {
             break;
         }
-        xml.addData(QByteArray(buffer.data(), static_cast<qsizetype>(got)));
     }
     const std::string where = "the table saved in " + path + " is not the table sent: ";
     if (!shape.problem().empty()) {

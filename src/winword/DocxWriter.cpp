@@ -219,8 +219,8 @@ bool writeDocx(const DocumentContent& content, const std::string& path, std::str
         ok = false;
     } else {
         document = nullptr; // The archive owns it now.
-        // The markup repeats itself so much that the fastest level packs it nearly as small
-        // as the default one does, in a third of the time.
+        // The fastest level takes about half the default's time on a large table, for a
+        // file about a third larger: the save is what the user waits for.
         ok = zip_set_file_compression(archive, static_cast<zip_uint64_t>(documentIndex),
                                       ZIP_CM_DEFLATE, 1) == 0;
     }
