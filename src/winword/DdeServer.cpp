@@ -114,7 +114,12 @@ std::size_t DdeServer::openConnections() const {
 void DdeServer::readFrom(Client& client) {
     char buffer[65536];
     for (int round = 0; round < kReadsPerWake && !client.closing; ++round) {
-        const ssize_t got = ::recv(client.fd.get(), buffer, sizeof buffer, 0);
+        // A conversation that has just been answered is likely to send its next command
+        // within microseconds: catching it awake saves both ends a wake-up.
+        const bool answered = round > 0 && client.initiated && client.pending.empty();
+        const ssize_t got =
+            answered ? host::dde::receiveWithinBriefWait(client.fd.get(), buffer, sizeof buffer)
+                     : ::recv(client.fd.get(), buffer, sizeof buffer, 0);
         if (got == 0) {
             drop(client, client.decoder.midFrame() ? "ended in the middle of a frame"
                                                    : "the client hung up");
@@ -126,13 +131,6 @@ void DdeServer::readFrom(Client& client) {
             }
             if (errno != EAGAIN && errno != EWOULDBLOCK) {
                 drop(client, std::string("receive failed: ") + std::strerror(errno));
-                return;
-            }
-            // A conversation that has just been answered is likely to send its next command
-            // within microseconds: catching it awake saves both ends a wake-up.
-            if (round > 0 && client.initiated && client.pending.empty() &&
-                host::dde::readableWithinBriefWait(client.fd.get())) {
-                continue;
             }
             return;
         }

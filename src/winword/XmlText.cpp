@@ -61,6 +61,13 @@ std::size_t decode(std::string_view text, std::size_t i, std::uint32_t& code) {
     return length;
 }
 
+// Without xml:space="preserve" a reader may drop blanks at the ends of a text and fold runs of
+// them; only text that has such blanks needs the attribute, and most cells have none.
+bool keepsItsSpaces(std::string_view piece) {
+    return piece.front() == ' ' || piece.back() == ' ' ||
+           piece.find("  ") != std::string_view::npos || piece.find('\r') != std::string_view::npos;
+}
+
 } // namespace
 
 std::size_t validUtf8Length(std::string_view text, std::size_t i) {
@@ -133,8 +140,9 @@ void appendRunContent(std::string& out, std::string_view text) {
             stop = text.size();
         }
         if (stop > start) {
-            out.append("<w:t xml:space=\"preserve\">");
-            appendXmlText(out, text.substr(start, stop - start));
+            const std::string_view piece = text.substr(start, stop - start);
+            out.append(keepsItsSpaces(piece) ? "<w:t xml:space=\"preserve\">" : "<w:t>");
+            appendXmlText(out, piece);
             out.append("</w:t>");
         }
         if (stop == text.size()) {

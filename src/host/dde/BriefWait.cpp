@@ -1,7 +1,8 @@
 #include "host/dde/BriefWait.h"
 
-#include <poll.h>
+#include <cerrno>
 #include <sched.h>
+#include <sys/socket.h>
 
 namespace host::dde {
 
@@ -15,20 +16,18 @@ bool moreThanOneProcessor() {
 
 } // namespace
 
-bool readableWithinBriefWait(int fd, std::chrono::microseconds budget) {
-    static const bool worthSpinning = moreThanOneProcessor();
-    if (!worthSpinning) {
-        return false;
-    }
+ssize_t receiveWithinBriefWait(int fd, char* buffer, std::size_t size,
+                               std::chrono::microseconds budget) {
+    static const bool worthAskingAgain = moreThanOneProcessor();
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + budget;
-    do {
-        pollfd entry{fd, POLLIN, 0};
-        if (::poll(&entry, 1, 0) > 0) {
-            return true;
+    for (;;) {
+        const ssize_t got = ::recv(fd, buffer, size, MSG_DONTWAIT);
+        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) ||
+            !worthAskingAgain || Clock::now() >= end) {
+            return got;
         }
-    } while (Clock::now() < end);
-    return false;
+    }
 }
 
 } // namespace host::dde

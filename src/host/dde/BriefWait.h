@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <sys/types.h>
 
 namespace host::dde {
 
@@ -9,9 +11,10 @@ namespace host::dde {
 // process that sleeps in poll instead first waits for the scheduler to wake it up again.
 inline constexpr std::chrono::microseconds kBriefWait{50};
 
-// Asks `fd` for something to read, without sleeping, for at most `budget`. True as soon as
-// it has data or an end; false when the budget ran out, or at once where there is only one
-// processor to run on (the peer could not answer while this one spins).
-bool readableWithinBriefWait(int fd, std::chrono::microseconds budget = kBriefWait);
+// recv(2) on the non-blocking socket `fd`, asked again while nothing has come for at most
+// `budget`: the bytes, 0 at the end, or -1 with errno (EAGAIN once the budget ran out). Where
+// there is only one processor it asks once: the peer could not answer while this one spins.
+ssize_t receiveWithinBriefWait(int fd, char* buffer, std::size_t size,
+                               std::chrono::microseconds budget = kBriefWait);
 
 } // namespace host::dde

@@ -108,11 +108,14 @@ std::optional<Frame> Connection::receive(Deadline deadline) {
             fail("broken answer: " + decoder_.error());
             return std::nullopt;
         }
-        if (!readableWithinBriefWait(fd_.get()) && !waitFor(fd_.get(), POLLIN, deadline)) {
-            fail("no answer within the time limit");
-            return std::nullopt;
+        ssize_t got = receiveWithinBriefWait(fd_.get(), buffer, sizeof buffer);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            if (!waitFor(fd_.get(), POLLIN, deadline)) {
+                fail("no answer within the time limit");
+                return std::nullopt;
+            }
+            got = ::recv(fd_.get(), buffer, sizeof buffer, 0);
         }
-        const ssize_t got = ::recv(fd_.get(), buffer, sizeof buffer, 0);
         if (got > 0) {
             decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
         } else if (got == 0) {
