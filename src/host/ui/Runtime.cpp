@@ -146,7 +146,7 @@ void Runtime::sleep(int32_t milliseconds) {
     yieldDepths_.push_back(handlerDepth_);
     deliverDueTicks();
     if (milliseconds <= 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        passEvents();
     } else {
         QEventLoop loop;
         QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
@@ -155,6 +155,20 @@ void Runtime::sleep(int32_t milliseconds) {
     deliverDueTicks();
     paintChanges();
     yieldDepths_.pop_back();
+}
+
+// A loop that yields after every step would spend much of its time asking the window system,
+// the sockets and the timers for news that nobody could tell from news a millisecond later:
+// posted events go on at every yield, the rest once a millisecond.
+void Runtime::passEvents() {
+    constexpr auto kEventPassInterval = std::chrono::milliseconds(1);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastEventPass_ < kEventPassInterval) {
+        QCoreApplication::sendPostedEvents();
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastEventPass_ = std::chrono::steady_clock::now();
 }
 
 bool Runtime::yielding() const {

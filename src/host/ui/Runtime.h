@@ -6,6 +6,7 @@
 #include "host/ui/Services.h"
 #include "host/ui/UserInput.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -83,6 +84,7 @@ private:
     bool ticksMayRun() const;
     void deliverDueTicks();
     void paintChanges();
+    void passEvents();
     void tick(Object& object);
 
     Services services_;
@@ -95,6 +97,7 @@ private:
     int handlerDepth_ = 0;
     std::vector<int> yieldDepths_;
     bool updatesHeld_ = false;
+    std::chrono::steady_clock::time_point lastEventPass_{};
 };
 
 } // namespace host::ui

@@ -70,6 +70,34 @@ TEST_F(Timers, TickAtAYieldInsideAHandler) {
     EXPECT_EQ(ticksAtYield, 1) << "the due tick runs once at the yield";
 }
 
+// A loop that yields after every step, as the export does: each yield hands on what was posted
+// since the one before, and timers keep falling due at the yields.
+TEST_F(Timers, YieldsInATightLoopPassPostedEventsEveryTimeAndTicksAsTheyFallDue) {
+    ticking().setTimer(30);
+    int postedSeenLate = 0;
+    int postedRun = 0;
+    int ticksInLoop = 0;
+    onPush([&](Object& self, Event&) {
+        QObject context;
+        const int before = ticks;
+        QElapsedTimer clock;
+        clock.start();
+        for (int step = 0; step < 1000000 && ticks - before < 3 && clock.elapsed() < 5000; ++step) {
+            bool ran = false;
+            QMetaObject::invokeMethod(
+                &context, [&ran] { ran = true; }, Qt::QueuedConnection);
+            self.sleep();
+            postedSeenLate += ran ? 0 : 1;
+            postedRun += ran ? 1 : 0;
+        }
+        ticksInLoop = ticks - before;
+    });
+    runtime->input().click(button());
+    EXPECT_EQ(postedSeenLate, 0) << "a posted call waited for a later yield";
+    EXPECT_GT(postedRun, 0);
+    EXPECT_EQ(ticksInLoop, 3) << "ticks fall due at the yields of a loop that never pauses";
+}
+
 TEST_F(Timers, TickDuringAPauseButNotInsideAModalBox) {
     ticking().setTimer(40);
     int ticksInBox = -1;
