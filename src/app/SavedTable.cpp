@@ -1,6 +1,5 @@
 #include "app/SavedTable.h"
 
-#include <array>
 #include <expat.h>
 #include <memory>
 #include <zip.h>
@@ -72,10 +71,24 @@ public:
         XML_SetElementHandler(parser_.get(), &ShapeReader::onStart, &ShapeReader::onEnd);
     }
     bool valid() const { return parser_ != nullptr; }
-    // False when the markup is broken; `error()` says where and how.
-    bool feed(const char* data, int size, bool last) {
-        const XML_Status status = XML_Parse(parser_.get(), data, size, last ? 1 : 0);
-        return status != XML_STATUS_ERROR || XML_GetErrorCode(parser_.get()) == XML_ERROR_ABORTED;
+    // Reads the next piece of the part straight into the parser's own buffer and parses it:
+    // the count of bytes read, 0 at the end, -1 when reading failed. False in `parsed` when
+    // the markup is broken; `error()` says where and how.
+    zip_int64_t readFrom(zip_file_t* part, bool& parsed) {
+        constexpr int kPiece = 1 << 16;
+        void* buffer = XML_GetBuffer(parser_.get(), kPiece);
+        if (buffer == nullptr) {
+            parsed = false;
+            return 0;
+        }
+        const zip_int64_t got = zip_fread(part, buffer, kPiece);
+        if (got < 0) {
+            return got;
+        }
+        const XML_Status status =
+            XML_ParseBuffer(parser_.get(), static_cast<int>(got), got == 0 ? 1 : 0);
+        parsed = status != XML_STATUS_ERROR || XML_GetErrorCode(parser_.get()) == XML_ERROR_ABORTED;
+        return got;
     }
     std::string error() const {
         return std::string(XML_ErrorString(XML_GetErrorCode(parser_.get()))) + " at line " +
@@ -122,13 +135,13 @@ std::string checkSavedTable(const std::string& path, std::int64_t rows, int cell
     if (!reader.valid()) {
         return unreadable + "no memory for its XML parser";
     }
-    std::array<char, 1 << 16> buffer{};
     while (!shape.done()) {
-        const zip_int64_t got = zip_fread(part.get(), buffer.data(), buffer.size());
+        bool parsed = true;
+        const zip_int64_t got = reader.readFrom(part.get(), parsed);
         if (got < 0) {
             return unreadable + zip_file_strerror(part.get());
         }
-        if (!reader.feed(buffer.data(), static_cast<int>(got), got == 0)) {
+        if (!parsed) {
             return unreadable + reader.error();
         }
         if (got == 0) {
