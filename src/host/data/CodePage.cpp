@@ -27,6 +27,23 @@ void appendLatin1(std::string& out, unsigned char byte) {
     }
 }
 
+bool isPrintableAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (c < 0x20 || c > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string printableAscii() {
+    std::string text;
+    for (char c = 0x20; c <= 0x7E; ++c) {
+        text += c;
+    }
+    return text;
+}
+
 } // namespace
 
 Recoding::Recoding(const std::string& to, const std::string& from)
@@ -72,11 +89,16 @@ CodePageDecoder::CodePageDecoder(int codePage) : codePage_(codePage) {
         codePage_ = fallbackCodePage;
         recoding_ = fromCodePage(fallbackCodePage);
     }
+    const std::string ascii = printableAscii();
+    keepsPrintableAscii_ = toUtf8(ascii) == ascii;
 }
 
 CodePageDecoder::~CodePageDecoder() = default;
 
 std::string CodePageDecoder::toUtf8(std::string_view bytes) const {
+    if (keepsPrintableAscii_ && isPrintableAscii(bytes)) {
+        return std::string(bytes);
+    }
     if (!recoding_) {
         std::string out;
         for (char c : bytes) {

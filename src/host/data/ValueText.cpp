@@ -2,6 +2,7 @@
 
 #include "host/system/Text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -40,9 +41,11 @@ std::string currency(double value) {
     if (!std::isfinite(value)) {
         return number(value);
     }
+    // to_chars rounds as printf's "%.2f" does, without its locale or its format parsing.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return decimal(buffer);
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+    return decimal(std::string(buffer, end));
 }
 
 std::string decimal(std::string digits) {

@@ -1,5 +1,6 @@
 // Tables written by pxlib and shapelib, read back through the host's table cursor.
 #include "TableFixtures.h"
+#include "host/data/CodePage.h"
 #include "host/data/TCursor.h"
 
 #include <fstream>
@@ -82,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"longNegative", {"L", "LONG"}, "-5", "-5"},
         ValueCase{"currency", {"C", "CURRENCY"}, "1234.5", "1234.50"},
         ValueCase{"currencyNegative", {"C", "CURRENCY"}, "-3", "-3.00"},
+        ValueCase{"currencyTieRoundsToEven", {"C", "CURRENCY"}, "0.125", "0.12"},
+        ValueCase{"currencyBelowItsDecimal", {"C", "CURRENCY"}, "2.675", "2.67"},
+        ValueCase{"currencyNegativeCent", {"C", "CURRENCY"}, "-0.004", "0.00"},
+        ValueCase{"currencyLarge", {"C", "CURRENCY"}, "1e20", "100000000000000000000.00"},
         ValueCase{"logicalTrue", {"B", "LOGICAL"}, "T", "True"},
         ValueCase{"logicalFalse", {"B", "LOGICAL"}, "F", "False"},
         ValueCase{"logicalBlank", {"B", "LOGICAL"}, std::nullopt, ""},
@@ -208,6 +213,17 @@ TEST(ParadoxTable, recodesTheTablesCodePage) {
     ASSERT_TRUE(cursor.first());
     EXPECT_EQ(cursor.value("Näme"), "Ærø Øst å");
     EXPECT_EQ(cursor.value("MEMO"), std::string("Ærø Øst å, ") + std::string(30, 'x'));
+}
+
+// Plain ASCII text skips the conversion only where the code page gives it back unchanged.
+TEST(CodePageDecoder, plainAsciiIsTakenAsItIsOnlyWhereTheCodePageKeepsIt) {
+    const host::data::CodePageDecoder windows(1252);
+    EXPECT_EQ(windows.toUtf8("Rome 12, ~x"), "Rome 12, ~x");
+    EXPECT_EQ(windows.toUtf8("caf\xE9"), "caf\xC3\xA9");
+    const host::data::CodePageDecoder ebcdic(500);
+    ASSERT_EQ(ebcdic.codePage(), 500) << "the system knows no EBCDIC code page";
+    EXPECT_EQ(ebcdic.toUtf8("\xC1\xC2"), "AB");
+    EXPECT_EQ(ebcdic.toUtf8("AB"), "\xC2\xA0\xC3\xA2");
 }
 
 TEST(ParadoxTable, emptyTableHasNoRecordsToScan) {
