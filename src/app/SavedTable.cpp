@@ -103,6 +103,10 @@ private:
         static_cast<ShapeReader*>(self)->seen(name, false);
     }
     void seen(const XML_Char* name, bool start) {
+        // Every element the shape counts is named "w:t...": most others pass at the first bytes.
+        if (name[0] != 'w' || name[1] != ':' || name[2] != 't') {
+            return;
+        }
         start ? shape_.start(name) : shape_.end(name);
         if (shape_.done()) {
             XML_StopParser(parser_.get(), XML_FALSE);
