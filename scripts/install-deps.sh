@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
-    pxlib-dev libshp-dev libzip-dev zlib1g-dev libexpat1-dev
+    pxlib-dev libshp-dev libzip-dev zlib1g-dev libxml2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     pandoc libreoffice-writer-nogui xvfb xauth clang-format file
     fonts-liberation2 fonts-dejavu-core

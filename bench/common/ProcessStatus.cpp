@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 #include <cstring>
+#include <unistd.h>
 
 namespace bench {
 
@@ -22,6 +23,22 @@ long statusKilobytes(std::int64_t pid, const char* field) {
         }
     }
     return -1;
+}
+
+double cpuMilliseconds(std::int64_t pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    // The command name, in parentheses, may hold blanks: the fields count from after it.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int kUserTime = 11; // utime, then stime: fields 14 and 15 of the whole line
+    if (fields.size() <= kUserTime + 1) {
+        return -1;
+    }
+    const double ticks = fields[kUserTime].toDouble() + fields[kUserTime + 1].toDouble();
+    return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 } // namespace bench

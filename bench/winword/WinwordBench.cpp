@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     channel.execute("[FileNewDefault]");
     channel.execute("[Insert \"Name\tCity\tStreet\r\"]");
     std::size_t textBytes = 0;
+    const double cpuBeforeInserts = bench::cpuMilliseconds(pid);
     auto start = Clock::now();
     for (long i = 0; i < rows; ++i) {
         const std::string line = recordLine(i);
@@ -76,6 +77,14 @@ int main(int argc, char** argv) {
         }
     }
     const double insertUs = microsecondsSince(start, rows);
+    const double insertsCpuShare = (bench::cpuMilliseconds(pid) - cpuBeforeInserts) * 1000.0 /
+                                   (insertUs * static_cast<double>(rows));
+    // A conversation that stays open with nothing to say must cost winword nothing: its brief
+    // wait after each answer ends, and it sleeps.
+    constexpr int kIdleMs = 2000;
+    const double cpuBeforeIdle = bench::cpuMilliseconds(pid);
+    QThread::msleep(kIdleMs);
+    const double idleCpuMs = bench::cpuMilliseconds(pid) - cpuBeforeIdle;
     start = Clock::now();
     channel.execute("[StartOfDocument 1]");
     const bool table = channel.execute("[TableInsertTable .ConvertFrom = 1, .NumColumns = 3, "
@@ -100,6 +109,9 @@ int main(int argc, char** argv) {
     std::printf("plain socket round trip      %.2f us\n", plainUs);
     std::printf("Insert round trip            %.2f us (%.2fx the plain round trip)\n", insertUs,
                 insertUs / plainUs);
+    std::printf("winword processor time      %.0f%% of one core during the Inserts, %.0f ms in "
+                "%d ms of an open, idle conversation\n",
+                insertsCpuShare * 100.0, idleCpuMs, kIdleMs);
     std::printf("StartOfDocument + table      %.1f ms (%s)\n", tableMs,
                 table ? "accepted" : "REFUSED");
     std::printf("save after the conversation  %.1f ms, %.1f MB .docx\n", saveMs,

@@ -1,7 +1,9 @@
 #include "app/SavedTable.h"
 
-#include <expat.h>
+#include <array>
+#include <libxml/parser.h>
 #include <memory>
+#include <string_view>
 #include <zip.h>
 
 namespace app {
@@ -16,8 +18,11 @@ struct EntryCloser {
 };
 
 struct ParserFreer {
-    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+    void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
 };
+
+constexpr std::string_view kWordprocessingMl =
+    "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
 // Counts the rows of the first table and the cells of each, as the XML streams past.
 class TableShape {
@@ -30,23 +35,23 @@ public:
     const std::string& problem() const { return problem_; }
 
     void start(std::string_view name) {
-        if (name == "w:tbl") {
+        if (name == "tbl") {
             ++depth_;
-        } else if (depth_ == 1 && name == "w:tr") {
+        } else if (depth_ == 1 && name == "tr") {
             ++row_;
             cell_ = 0;
             if (row_ > rows_) {
                 problem_ = "it has more than " + std::to_string(rows_) + " rows: row " +
                            std::to_string(row_) + " was never sent";
             }
-        } else if (depth_ == 1 && name == "w:tc") {
+        } else if (depth_ == 1 && name == "tc") {
             ++cell_;
         }
     }
     void end(std::string_view name) {
-        if (name == "w:tbl" && --depth_ == 0) {
+        if (name == "tbl" && --depth_ == 0) {
             finished_ = true;
-        } else if (depth_ == 1 && name == "w:tr" && cell_ != cells_) {
+        } else if (depth_ == 1 && name == "tr" && cell_ != cells_) {
             problem_ = "row " + std::to_string(row_) + " has " + std::to_string(cell_) +
                        " cells, not " + std::to_string(cells_);
         }
@@ -62,59 +67,68 @@ private:
     std::string problem_;
 };
 
-// Feeds the document part to expat (names as written, prefixes and all) and stops it as soon
+// Feeds the document part to libxml2's push parser, element by element, and stops it as soon
 // as the shape has its answer.
 class ShapeReader {
 public:
-    explicit ShapeReader(TableShape& shape) : shape_(shape), parser_(XML_ParserCreate(nullptr)) {
-        XML_SetUserData(parser_.get(), this);
-        XML_SetElementHandler(parser_.get(), &ShapeReader::onStart, &ShapeReader::onEnd);
+    explicit ShapeReader(TableShape& shape) : shape_(shape) {
+        xmlSAXHandler handler{};
+        handler.initialized = XML_SAX2_MAGIC;
+        handler.startElementNs = &ShapeReader::onStart;
+        handler.endElementNs = &ShapeReader::onEnd;
+        parser_.reset(xmlCreatePushParserCtxt(&handler, this, nullptr, 0, nullptr));
+        if (parser_) {
+            // A cell may hold more text than the parser's default bound on one text node;
+            // nothing is fetched from a network and nothing is printed.
+            xmlCtxtUseOptions(parser_.get(), XML_PARSE_HUGE | XML_PARSE_NONET | XML_PARSE_NOERROR |
+                                                 XML_PARSE_NOWARNING);
+        }
     }
     bool valid() const { return parser_ != nullptr; }
-    // Reads the next piece of the part straight into the parser's own buffer and parses it:
-    // the count of bytes read, 0 at the end, -1 when reading failed. False in `parsed` when
-    // the markup is broken; `error()` says where and how.
-    zip_int64_t readFrom(zip_file_t* part, bool& parsed) {
-        constexpr int kPiece = 1 << 16;
-        void* buffer = XML_GetBuffer(parser_.get(), kPiece);
-        if (buffer == nullptr) {
-            parsed = false;
-            return 0;
-        }
-        const zip_int64_t got = zip_fread(part, buffer, kPiece);
-        if (got < 0) {
-            return got;
-        }
-        const XML_Status status =
-            XML_ParseBuffer(parser_.get(), static_cast<int>(got), got == 0 ? 1 : 0);
-        parsed = status != XML_STATUS_ERROR || XML_GetErrorCode(parser_.get()) == XML_ERROR_ABORTED;
-        return got;
+    // False when the markup is broken; `error()` says where and how.
+    bool feed(const char* data, int size, bool last) {
+        const int result = xmlParseChunk(parser_.get(), data, size, last ? 1 : 0);
+        return result == XML_ERR_OK || stopped_;
     }
     std::string error() const {
-        return std::string(XML_ErrorString(XML_GetErrorCode(parser_.get()))) + " at line " +
-               std::to_string(XML_GetCurrentLineNumber(parser_.get()));
+        const xmlError* error = xmlCtxtGetLastError(parser_.get());
+        if (error == nullptr || error->message == nullptr) {
+            return "the markup is broken";
+        }
+        std::string text = error->message;
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+            text.pop_back();
+        }
+        return text + " at line " + std::to_string(error->line);
     }
 
 private:
-    static void onStart(void* self, const XML_Char* name, const XML_Char** /*attributes*/) {
-        static_cast<ShapeReader*>(self)->seen(name, true);
+    static void onStart(void* self, const xmlChar* name, const xmlChar* /*prefix*/,
+                        const xmlChar* uri, int /*namespaces*/, const xmlChar** /*declared*/,
+                        int /*attributes*/, int /*defaulted*/, const xmlChar** /*values*/) {
+        static_cast<ShapeReader*>(self)->seen(name, uri, true);
     }
-    static void onEnd(void* self, const XML_Char* name) {
-        static_cast<ShapeReader*>(self)->seen(name, false);
+    static void onEnd(void* self, const xmlChar* name, const xmlChar* /*prefix*/,
+                      const xmlChar* uri) {
+        static_cast<ShapeReader*>(self)->seen(name, uri, false);
     }
-    void seen(const XML_Char* name, bool start) {
-        // Every element the shape counts is named "w:t...": most others pass at the first bytes.
-        if (name[0] != 'w' || name[1] != ':' || name[2] != 't') {
+    void seen(const xmlChar* localName, const xmlChar* uri, bool start) {
+        // Every element the shape counts is named "t...": most others pass at the first byte.
+        if (localName[0] != 't' || uri == nullptr ||
+            reinterpret_cast<const char*>(uri) != kWordprocessingMl) {
             return;
         }
+        const std::string_view name = reinterpret_cast<const char*>(localName);
         start ? shape_.start(name) : shape_.end(name);
-        if (shape_.done()) {
-            XML_StopParser(parser_.get(), XML_FALSE);
+        if (shape_.done() && !stopped_) {
+            stopped_ = true;
+            xmlStopParser(parser_.get());
         }
     }
 
     TableShape& shape_;
-    std::unique_ptr<XML_ParserStruct, ParserFreer> parser_;
+    std::unique_ptr<xmlParserCtxt, ParserFreer> parser_;
+    bool stopped_ = false;
 };
 
 } // namespace
@@ -139,13 +153,13 @@ std::string checkSavedTable(const std::string& path, std::int64_t rows, int cell
     if (!reader.valid()) {
         return unreadable + "no memory for its XML parser";
     }
+    std::array<char, 1 << 16> buffer{};
     while (!shape.done()) {
-        bool parsed = true;
-        const zip_int64_t got = reader.readFrom(part.get(), parsed);
+        const zip_int64_t got = zip_fread(part.get(), buffer.data(), buffer.size());
         if (got < 0) {
             return unreadable + zip_file_strerror(part.get());
         }
-        if (!parsed) {
+        if (!reader.feed(buffer.data(), static_cast<int>(got), got == 0)) {
             return unreadable + reader.error();
         }
         if (got == 0) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 namespace {
 
@@ -73,6 +74,41 @@ TEST_P(SavedTableCheck, NamesTheFirstRowThatDiffers) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SavedTableCheck, ::testing::ValuesIn(checkCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A package whose document part is the markup given, as another program might have saved it.
+std::string writePackage(const QTemporaryDir& folder, const std::string& markup) {
+    const std::string path = folder.filePath("other.docx").toStdString();
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(archive, nullptr);
+    zip_source_t* part = zip_source_buffer(archive, markup.data(), markup.size(), 0);
+    EXPECT_GE(zip_file_add(archive, "word/document.xml", part, 0), 0);
+    EXPECT_EQ(zip_close(archive), 0);
+    return path;
+}
+
+const std::string kOpening =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<x:body>";
+
+TEST(SavedTableCheck, TheTableIsFoundByItsNamespaceWhateverItsPrefix) {
+    QTemporaryDir folder;
+    const std::string path = writePackage(
+        folder, kOpening + "<x:tbl><x:tr><x:tc><x:p/></x:tc></x:tr>"
+                           "<x:tr><x:tc><x:p/></x:tc></x:tr></x:tbl></x:body></x:document>");
+    EXPECT_EQ(app::checkSavedTable(path, 2, 1), "");
+    EXPECT_NE(app::checkSavedTable(path, 2, 2).find("row 1 has 1 cells, not 2"), std::string::npos);
+}
+
+TEST(SavedTableCheck, BrokenMarkupCannotBeReadBackAndSaysWhere) {
+    QTemporaryDir folder;
+    const std::string path =
+        writePackage(folder, kOpening + "<x:tbl><x:tr><x:tc></x:tr></x:tbl></x:body></x:document>");
+    const std::string problem = app::checkSavedTable(path, 1, 1);
+    EXPECT_NE(problem.find("cannot be read back"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("at line 1"), std::string::npos) << problem;
+}
 
 TEST(SavedTableCheck, AFileCutShortCannotBeReadBack) {
     QTemporaryDir folder;
