@@ -11,8 +11,9 @@
 //                               display or hidden, and writes the seconds from the push to the
 //                               end of the export into DIR/window-seconds
 //
-// Not a test: it asserts nothing. Run it on a quiet machine; the ratios within one run hold
-// up better than the seconds.
+// Each figure of ddexport and the plain round trip is the median of three runs taken in turn
+// (peak memory: the highest of them); pandoc runs once. Not a test: it asserts nothing. Run it
+// on a quiet machine; the ratios within one run hold up better than the seconds.
 
 #include "BenchData.h"
 #include "ProcessStatus.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -127,6 +129,29 @@ private:
     pid_t pid_ = -1;
 };
 
+constexpr int kRepeats = 3;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The run of the median time, with the highest peak memory of all: a failed run is the result.
+Run medianRun(std::vector<Run> runs) {
+    long peak = 0;
+    for (const Run& run : runs) {
+        if (!run.finished) {
+            return run;
+        }
+        peak = std::max(peak, run.peakKb);
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+    Run middle = runs[runs.size() / 2];
+    middle.peakKb = peak;
+    return middle;
+}
+
 struct SizeFigures {
     long records = 0;
     Run ddexport;
@@ -154,29 +179,52 @@ SizeFigures measure(long records, bool windowed) {
     const QString saveDir = dir.filePath("save");
     QDir().mkpath(saveDir);
 
-    std::fprintf(stderr, "%ld records: ddexport export\n", records);
-    {
-        Winword winword(dir.filePath("run1"), saveDir);
-        f.ddexport = runTimed(
-            {bin("ddexport"), "export", "BIG", "--work", path, "--out", path + "/ddexport.docx"},
-            std::chrono::seconds(1800));
-        f.winwordPeakKb = winword.peakKb();
-    }
-    if (windowed) {
-        // The same push in the same form, with the window hidden and then shown: only the
-        // painting differs.
-        for (const bool shown : {false, true}) {
-            std::fprintf(stderr, "%ld records: Export pushed in the %s form\n", records,
-                         shown ? "shown" : "hidden");
-            Winword winword(dir.filePath(shown ? "run3" : "run2"), saveDir);
-            const Run run =
-                runTimed({bin("bench_export"), "form", path, shown ? "shown" : "hidden"},
-                         std::chrono::seconds(1800));
-            QFile result(dir.filePath("window-seconds"));
-            if (run.finished && result.open(QIODevice::ReadOnly)) {
-                (shown ? f.shownSeconds : f.hiddenSeconds) = result.readAll().trimmed().toDouble();
+    // The machine's noise moves single figures by a third: each of ddexport's figures and the
+    // floor is the median of a few runs, taken in turn.
+    std::vector<Run> exports;
+    std::vector<long> winwordPeaks;
+    std::vector<double> roundTrips;
+    std::vector<double> hidden;
+    std::vector<double> shown;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        std::fprintf(stderr, "%ld records: ddexport export (%d of %d)\n", records, repeat + 1,
+                     kRepeats);
+        {
+            Winword winword(dir.filePath("run1-" + QString::number(repeat)), saveDir);
+            exports.push_back(runTimed({bin("ddexport"), "export", "BIG", "--work", path, "--out",
+                                        path + "/ddexport-" + std::to_string(repeat) + ".docx"},
+                                       std::chrono::seconds(1800)));
+            winwordPeaks.push_back(winword.peakKb());
+        }
+        std::fprintf(stderr, "%ld records: plain socket round trips (%d of %d)\n", records,
+                     repeat + 1, kRepeats);
+        roundTrips.push_back(bench::plainRoundTripMicroseconds(records, [](long i) {
+            return tool::word::insert(tool::exportLine(bench::record(i)));
+        }));
+        if (windowed) {
+            // The same push in the same form, with the window hidden and then shown: only the
+            // painting differs.
+            for (const bool show : {false, true}) {
+                std::fprintf(stderr, "%ld records: Export pushed in the %s form (%d of %d)\n",
+                             records, show ? "shown" : "hidden", repeat + 1, kRepeats);
+                Winword winword(dir.filePath((show ? "run3-" : "run2-") + QString::number(repeat)),
+                                saveDir);
+                const Run run =
+                    runTimed({bin("bench_export"), "form", path, show ? "shown" : "hidden"},
+                             std::chrono::seconds(1800));
+                QFile result(dir.filePath("window-seconds"));
+                if (run.finished && result.open(QIODevice::ReadOnly)) {
+                    (show ? shown : hidden).push_back(result.readAll().trimmed().toDouble());
+                }
             }
         }
+    }
+    f.ddexport = medianRun(exports);
+    f.winwordPeakKb = *std::max_element(winwordPeaks.begin(), winwordPeaks.end());
+    f.roundTripUs = median(roundTrips);
+    if (!hidden.empty() && !shown.empty()) {
+        f.hiddenSeconds = median(hidden);
+        f.shownSeconds = median(shown);
     }
 
     std::fprintf(stderr, "%ld records: pandoc\n", records);
@@ -186,9 +234,6 @@ SizeFigures measure(long records, bool windowed) {
                          path + "/pandoc.docx", path + "/big.csv"},
                         std::chrono::seconds(600));
 
-    std::fprintf(stderr, "%ld records: plain socket round trips\n", records);
-    f.roundTripUs = bench::plainRoundTripMicroseconds(
-        records, [](long i) { return tool::word::insert(tool::exportLine(bench::record(i))); });
     return f;
 }
 
