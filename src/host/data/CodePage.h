@@ -38,8 +38,8 @@ public:
 private:
     int codePage_;
     std::unique_ptr<Recoding> recoding_; // none when not even the fallback is known
-    // The code page gives printable ASCII as ASCII (nearly all do; Shift-JIS, for one, does
-    // not): such text needs no conversion.
+    // The code page gives printable ASCII as ASCII (nearly all do; the EBCDIC ones do not):
+    // such text needs no conversion.
     bool keepsPrintableAscii_ = false;
 };
 
