@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where, and the Debian package that CPack makes of it.
 # GNUInstallDirs and DDEXPORT_PRIVATE_LIBDIR come from the top-level list.
 

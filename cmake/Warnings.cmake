@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The warnings the tree is kept free of. They become errors with
 # -DCMAKE_COMPILE_WARNING_AS_ERROR=ON, as the project's scripts and CI configure; a plain
 # configure leaves them warnings, so that a newer or older compiler never stops a build.

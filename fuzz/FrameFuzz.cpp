@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DDE frame decoder, as server and as client, fed the stream in pieces of varying size.
 #include "host/dde/Frame.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of every fuzz target into DIR/<target>/, made from real tables
 // (written by pxlib and shapelib), real frames and the commands that the export sends.
 //

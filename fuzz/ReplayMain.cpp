@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without libFuzzer (a gcc build, the tests): runs a target once over every file named, or
 // every file in the folders named, as libFuzzer does with -runs=0.
 #include <cstdint>

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the export form's ten images as 16-colour XPM files in src/shell/images.
 
 The XPM files are the images the form shows; run this again after changing a drawing here.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # fuzz.sh TARGET SECONDS [FLAG...]: builds the libFuzzer targets with clang into build-fuzz/ and runs
 # TARGET (paradox, dbase, dde_frame, wordbasic, title_list) for SECONDS seconds, starting from
 # its seed corpus (made by code) and the corpus that earlier runs grew. Inputs that crash, leak

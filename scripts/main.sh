@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds, and runs the main job: the sample table CUSTOMER exported
 # into a .docx, whose path is printed; with a display, the export form then opens on the
 # sample tables.

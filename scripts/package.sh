@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # package.sh [DIR]: makes the Debian package of the build in DIR (default build) with CPack
 # and lists what it installs.
 set -euo pipefail

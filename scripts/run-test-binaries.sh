@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # run-test-binaries.sh DIR: runs every test program of the build in DIR whole, as one process
 # each, which ctest (one process per case) never does: a case that leans on what another
 # left behind fails here.

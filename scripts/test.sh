@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds, and runs every test: once in a normal build and once
 # under the address and undefined-behaviour sanitizers.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-to-end export against pandoc and against the floor of one socket round trip a record.
 //
 //   bench_export [SIZES]        for each size (default 10000,100000,1000000): writes BIG.DB and

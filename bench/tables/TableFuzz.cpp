@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fuzz target for the table readers: mutated copies of a real .DB (with .MB) and a real
 // .DBF (with .DBT) are opened and scanned; every one must be read or refused, none may crash
 // or take long. Run it under the sanitizer build for the most.

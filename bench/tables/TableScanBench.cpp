@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory of scanning a Paradox table against its record count. Streaming keeps it flat:
 // a scan of 1,000,000 records needs no more memory than one of 10,000.
 //

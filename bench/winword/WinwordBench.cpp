@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures winword under an export of a large table: a million Insert commands, the table
 // command and the save, against a plain socket round trip measured in the same run.
 // Run: build/bin/bench_winword [rows] (default 1000000). Not a test: it asserts nothing.

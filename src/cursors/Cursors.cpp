@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libcursors.so: the pointer shapes of the field chooser's drag and drop.
 #include <QCursor>
 #include <QGuiApplication>

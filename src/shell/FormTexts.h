@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The export form's own words: the status-bar banner, the hover hints that the main page

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form's Alt-key and hover handlers, driven by the tables that the pages and the field
 // chooser fill.
 

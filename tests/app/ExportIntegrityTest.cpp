@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exports as scripts run them, several at once and with --out files that cannot be written:
 // a real ddexport process, real tables, a real winword.
 

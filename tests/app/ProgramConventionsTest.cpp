@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a script writer meets first: help, version and mistakes answered without a display,
 // and a standard error that holds only the export's own lines.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ddexport program as scripts run it: a real process, real tables, a real winword.
 
 #include "ProgramRun.h"

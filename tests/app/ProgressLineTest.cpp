@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export's progress line: drawn in place on a terminal, a line per change elsewhere, and
 // ended with the result; the whole program recorded through a pseudo-terminal.
 

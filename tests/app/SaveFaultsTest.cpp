@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that fail under a real winword: a save folder that is full or read-only, and a word
 // processor that never answers the save. The user is told the cause, the exit status says
 // failure, and the document is where the message says.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-back check of a saved document, on files written by winword's own writer.
 
 #include "app/SavedTable.h"

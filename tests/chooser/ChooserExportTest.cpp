@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order the chooser leaves in the selected list, by drag, arrows and Select, is the order a
 // real export sends to a real winword.
 #include "export/ExportFixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drag and drop between the field lists with real mouse events through the host window: press
 // on an item, move across, release.
 #include "ChooserFixture.h"

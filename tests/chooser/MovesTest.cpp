@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field chooser's moves, pushed as a user pushes them: Select, Un-select and the arrows.
 #include "ChooserFixture.h"
 #include "support/CaseNames.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for libcursors.so that records every shape asked for. Like the real library it
 // sets the application's override cursor, so the host's arrow can be seen to replace it.
 #include <QCursor>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field chooser placed unchanged on another, small form that supplies only what the box
 // needs: BuildLists, a hint table with its hover handler and a hot-key table with its Alt-key
 // handler.

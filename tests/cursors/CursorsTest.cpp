@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libcursors.so, loaded the way the host loads it, sets the pointer until the next change.
 #include "host/system/ExternalLibrary.h"
 

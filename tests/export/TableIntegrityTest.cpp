@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the table gives the export is what the document gets, or the user is told: values the
 // table cannot give whole, and records that cannot be read.
 

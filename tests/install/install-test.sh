@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install-test.sh BUILD_DIR: installs the build into a temporary prefix, checks the layout,
 # and exports the installed sample table CUSTOMER with the installed ddexport, which must
 # start the installed winword, as a script on a machine without a display would.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export form in a real window for a screen reader's test: it prints "ready" and then obeys
 // one command a line on standard input, printing "done" after each:
 //   table     types CUSTOMER into the export-table field and leaves it (the lists fill)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshots of the three pages from the real window: the main page with a table chosen and
 // fields in both lists, the help page, and the progress box during an export. They are kept in
 // DDEXPORT_SCREENSHOT_DIR (else screenshots/ in the build directory).

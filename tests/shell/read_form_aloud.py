@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the ddexport developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the live export form through AT-SPI, as a screen reader does.
 
 Run as: read_form_aloud.py DRIVER (under an X server and a session bus). DRIVER is the program

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A winword that runs without a window for a script ends itself once nothing is left to do;
 // one started without --idle-exit serves until it is told to end.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What assistive technology reads of a form's objects: names without the hot-key mark, the

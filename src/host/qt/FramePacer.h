@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Paces the painting of the host's main window, which holds the form windows. Qt paints what

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The host on Qt: its main window (status bar, MDI area), its real services and the runtime

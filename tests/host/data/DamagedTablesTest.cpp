@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged tables never crash or hang the host: each is either read or refused.
 #include "TableFixtures.h"
 #include "host/data/TCursor.h"

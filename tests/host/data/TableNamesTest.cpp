@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table names: bare, alias, absolute; matched without regard to case; aliases from a config file.
 #include "TableFixtures.h"
 #include "host/data/TCursor.h"

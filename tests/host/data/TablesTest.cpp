@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tables written by pxlib and shapelib, read back through the host's table cursor.
 #include "TableFixtures.h"
 #include "host/data/CodePage.h"

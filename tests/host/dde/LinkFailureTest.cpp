@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why a link could not be made, a link that is lost, and servers that answer the title query
 // with far more than a title list.
 #include "StandInServer.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A server of the test's own on the socket of a service: it listens on a thread of its own

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window list, program start and pointer library as form code reaches them.
 
 #include "host/desktop/Desktop.h"

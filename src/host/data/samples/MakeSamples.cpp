@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the sample tables into the directory given: CUSTOMER (Paradox, with memos and blobs),
 // EMPTY (Paradox, no records) and ORDERS (dBASE, with memos).
 #include "host/data/samples/TableWriter.h"
