@@ -3,6 +3,7 @@
 #include "export/ExportButton.h"
 
 #include "export/ExportLine.h"
+#include "export/PipelineForm.h"
 #include "export/TableProblems.h"
 #include "export/WordCommands.h"
 #include "host/desktop/Desktop.h"
@@ -10,8 +11,6 @@
 #include "host/system/Text.h"
 #include "indicators/Blinker.h"
 #include "indicators/PercentGauge.h"
-#include "shell/ExportForm.h"
-#include "tables/ExportTableField.h"
 
 #include <vector>
 
@@ -23,7 +22,7 @@ void ExportButton::pushButton(Event& event) {
     event.doDefault();
     // A hot key pushes this button from Done without a focus move; the lists must belong to the
     // table the run opens.
-    get<ExportTableField>("fldExportTable").checkNameTakenForDone();
+    formAs<PipelineForm>().checkNameTakenForDone();
     ExportController();
 }
 
@@ -90,7 +89,7 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
                                  int32_t liRecs) {
     progress("Building header...");
     BuildFieldList();
-    const auto iFields = static_cast<int>(formAs<ExportForm>().ayFieldList.size());
+    const auto iFields = static_cast<int>(formAs<PipelineForm>().ayFieldList.size());
     outcome_.fields = iFields;
     outcome_.recordsCounted = liRecs;
     outcome_.headerRefused = !send(ddeChannel, word::insert(aBuildHeader()), 0);
@@ -196,7 +195,7 @@ void ExportButton::reportRefusals() {
 void ExportButton::BuildFieldList() {
     progress("Building list of fields to export...");
     auto& lstSelected = get<List>("lstSelected");
-    auto& ayFieldList = formAs<ExportForm>().ayFieldList;
+    auto& ayFieldList = formAs<PipelineForm>().ayFieldList;
     const int32_t remembered = lstSelected.selection();
     const int32_t n = lstSelected.count();
     ayFieldList.setSize(n);
@@ -209,11 +208,11 @@ void ExportButton::BuildFieldList() {
 }
 
 std::string ExportButton::aBuildHeader() const {
-    return exportLine(formAs<ExportForm>().ayFieldList.values());
+    return exportLine(formAs<PipelineForm>().ayFieldList.values());
 }
 
 std::string ExportButton::aBuildRec(const host::data::TCursor& tcC) const {
-    const auto& names = formAs<ExportForm>().ayFieldList.values();
+    const auto& names = formAs<PipelineForm>().ayFieldList.values();
     std::vector<std::string> cells;
     cells.reserve(names.size());
     for (const std::string& name : names) {

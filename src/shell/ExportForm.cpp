@@ -3,6 +3,7 @@
 #include "shell/ExportForm.h"
 
 #include "shell/FormLayout.h"
+#include "tables/ExportTableField.h"
 #include "tables/FieldLists.h"
 #include "tables/TableCheck.h"
 
@@ -20,6 +21,10 @@ void ExportForm::BuildLists(bool lClear) {
 
 bool ExportForm::lIsTableValid(const std::string& aTable) const {
     return tool::lIsTableValid(*this, aTable);
+}
+
+void ExportForm::checkNameTakenForDone() {
+    get<ExportTableField>("fldExportTable").checkNameTakenForDone();
 }
 
 } // namespace tool

@@ -5,8 +5,8 @@
 #include "host/desktop/Desktop.h"
 #include "host/system/Text.h"
 #include "host/ui/Form.h"
-#include "shell/ExportForm.h"
 #include "tables/BrowsedTableName.h"
+#include "tables/TableForm.h"
 
 namespace tool {
 
@@ -34,7 +34,7 @@ void ExportTableField::mouseRightUp(MouseEvent& event) {
     std::string aSelectedTable;
     if (host::system::fileBrowser(aSelectedTable, fbInfo)) {
         aSelectedTable = browsedTableName(aSelectedTable, fbInfo);
-        if (formAs<ExportForm>().lIsTableValid(aSelectedTable)) {
+        if (formAs<TableForm>().lIsTableValid(aSelectedTable)) {
             placeChosenName(aSelectedTable);
         }
     }
@@ -52,16 +52,16 @@ void ExportTableField::placeChosenName(const std::string& aSelectedTable) {
 
 void ExportTableField::canDepart(MoveEvent& event) {
     const Object* destination = event.getDestination();
-    formAs<ExportForm>().lCheckValid =
+    formAs<TableForm>().lCheckValid =
         destination == nullptr || host::system::upper(destination->name()) != "BTNDONE";
 }
 
 void ExportTableField::changeValue(ValueEvent& event) {
     event.doDefault();
-    auto& exportForm = formAs<ExportForm>();
-    lNameUnchecked_ = !exportForm.lCheckValid;
-    if (exportForm.lCheckValid) {
-        exportForm.BuildLists(false);
+    auto& tableForm = formAs<TableForm>();
+    lNameUnchecked_ = !tableForm.lCheckValid;
+    if (tableForm.lCheckValid) {
+        tableForm.BuildLists(false);
     }
 }
 
@@ -70,7 +70,7 @@ void ExportTableField::checkNameTakenForDone() {
         return;
     }
     lNameUnchecked_ = false;
-    formAs<ExportForm>().BuildLists(false);
+    formAs<TableForm>().BuildLists(false);
 }
 
 } // namespace tool

@@ -7,7 +7,6 @@
 #include "host/system/Text.h"
 #include "host/ui/Form.h"
 #include "indicators/StatusLight.h"
-#include "shell/ExportForm.h"
 #include "tables/TableCheck.h"
 
 namespace tool {
@@ -15,6 +14,9 @@ namespace tool {
 namespace {
 
 using host::ui::List;
+
+// The field types never offered for export; a type counts when it occurs in this text.
+constexpr const char* aBadFieldTypes = ",OLEOBJ,BINARYBLOB,GRAPHIC,";
 
 // The names of the table's fields whose types can be exported, in table order.
 host::system::Array exportableFields(const host::ui::Object& context,
@@ -25,7 +27,7 @@ host::system::Array exportableFields(const host::ui::Object& context,
         // Hands control to the host once per field while the screen updates are held.
         context.sleep(10);
         // An occurrence test, not a comparison: a type that is part of one of the names goes.
-        if (host::system::search(ExportForm::aBadFieldTypes, tcExportTable.fieldType(ii)) > 0) {
+        if (host::system::search(aBadFieldTypes, tcExportTable.fieldType(ii)) > 0) {
             const int64_t position = ayFields.indexOf(tcExportTable.fieldName(ii));
             if (position > 0) {
                 ayFields.remove(position);

@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What a form must supply to hold the Export button: the check of a table name that was left
+// unchecked, and the form-level list of the fields that a run exports.
+
+#include "host/system/Array.h"
+
+namespace tool {
+
+class PipelineForm {
+public:
+    virtual ~PipelineForm() = default;
+
+    // A table name taken unchecked on the way to Done is checked now, so that the lists belong
+    // to the table that the run opens.
+    virtual void checkNameTakenForDone() = 0;
+
+    // The names of the fields to export, in the order of the selected list; refilled at each
+    // export.
+    host::system::Array ayFieldList;
+};
+
+} // namespace tool
