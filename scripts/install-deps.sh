@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     pandoc libreoffice-writer-nogui xvfb xauth clang-format file
     fonts-liberation2 fonts-dejavu-core
-    dbus at-spi2-core python3-pyatspi
+    dbus at-spi2-core python3-pyatspi xdotool
     clang libclang-rt-dev
 )
 sudo=()

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <memory>
 
 namespace host::qt {
 
@@ -545,6 +546,16 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() == QEvent::Close && watched == window_) {
+        if (!closing_ && formAlive_ && runtime_.input().mustWait()) {
+            // A close request waits for the running handler, as the user's other input does.
+            event->ignore();
+            runtime_.input().deliverLater(form_, [window = window_] {
+                if (window) {
+                    window->close();
+                }
+            });
+            return true;
+        }
         if (!closing_ && formAlive_) {
             // Closing the window ends the form, which then closes the window for good.
             form_.close();
@@ -553,6 +564,10 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     }
     if (closing_ || !form_.isOpen()) {
         return false;
+    }
+    if (isUserInput(*event) && runtime_.input().mustWait()) {
+        keepForLater(watched, *event);
+        return true;
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -577,6 +592,39 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+bool FormView::isUserInput(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Input that reaches a widget while a handler yields (the window system holds back its own,
+// but Qt and programs send some straight to widgets) is sent again once the handler returns: a
+// key to whatever then has the keys, as a typed-ahead key goes, the rest to where it came.
+void FormView::keepForLater(QObject* watched, const QEvent& event) {
+    std::shared_ptr<QEvent> copy(event.clone());
+    const bool isKey = event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease;
+    runtime_.input().deliverLater(
+        form_, [this, receiver = QPointer<QObject>(watched), copy, isKey] {
+            QObject* target = receiver.data();
+            if (isKey && window_ && !closing_ && form_.isOpen()) {
+                target = form_.focused() != nullptr ? keyWidgetOf(*form_.focused()) : client_;
+            }
+            if (target != nullptr) {
+                QCoreApplication::sendEvent(target, copy.get());
+            }
+        });
 }
 
 bool FormView::mouseEvent(QObject* watched, QEvent* event, Object& object) {

@@ -84,6 +84,8 @@ private:
     // The names and words that assistive technology reads.
     void describe(host::ui::Object& object);
     void applySelection(host::ui::List& list);
+    static bool isUserInput(const QEvent& event);
+    void keepForLater(QObject* watched, const QEvent& event);
     bool mouseEvent(QObject* watched, QEvent* event, host::ui::Object& object);
     bool keyEvent(QObject* watched, QEvent* event);
     void pass(QObject* receiver, QEvent* event);

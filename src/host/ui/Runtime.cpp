@@ -15,6 +15,13 @@
 
 namespace host::ui {
 
+namespace {
+// A yield keeps the window system answered (expose, resize, activation) and runs timers and
+// posted events, but the user's keys, clicks and close requests stay in the window system's
+// queue until the handler returns.
+constexpr QEventLoop::ProcessEventsFlags YieldEvents = QEventLoop::ExcludeUserInputEvents;
+} // namespace
+
 struct Runtime::BuiltIns {
     RecordingMessageBoxes messageBoxes;
     RecordingStatusBar statusBar;
@@ -152,7 +159,7 @@ void Runtime::sleep(int32_t milliseconds) {
     } else {
         QEventLoop loop;
         QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
+        loop.exec(YieldEvents);
     }
     deliverDueTicks();
     paintChanges();
@@ -169,7 +176,7 @@ void Runtime::passEvents() {
         QCoreApplication::sendPostedEvents();
         return;
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(YieldEvents);
     lastEventPass_ = std::chrono::steady_clock::now();
 }
 
@@ -245,6 +252,10 @@ void Runtime::leaveHandler() {
     if (!timers_->due.empty() && ticksMayRun()) {
         // Delivered from the event loop, after the handler's caller has finished too.
         QTimer::singleShot(0, &timers_->context, [this] { deliverDueTicks(); });
+    }
+    if (handlerDepth_ == 0 && input_.hasWaiting()) {
+        // Likewise the input that came during the handler's yields, in the order it came.
+        QTimer::singleShot(0, &timers_->context, [this] { input_.deliverWaiting(); });
     }
 }
 

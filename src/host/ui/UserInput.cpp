@@ -82,10 +82,33 @@ void eraseLastCharacter(std::string& text) {
 
 } // namespace
 
+bool UserInput::mustWait() const {
+    return runtime_.handlerDepth() > 0;
+}
+
+void UserInput::deliverLater(const Form& form, std::function<void()> delivery) {
+    waiting_.push_back({&form, std::move(delivery)});
+}
+
+void UserInput::deliverWaiting() {
+    // A delivery may start a handler that yields: what comes then queues behind the rest.
+    while (!waiting_.empty() && !mustWait()) {
+        std::function<void()> delivery = std::move(waiting_.front().delivery);
+        waiting_.pop_front();
+        delivery();
+    }
+}
+
 bool UserInput::mouse(EventKind kind, Object& target, Point formPoint, InputState state,
                       WidgetDefault widgetDefault) {
     Form& form = target.form();
     if (!form.isOpen()) {
+        return false;
+    }
+    if (mustWait()) {
+        deliverLater(form, [this, kind, &target, formPoint, state, widgetDefault] {
+            mouse(kind, target, formPoint, state, widgetDefault);
+        });
         return false;
     }
     mouseForm_ = &form;
@@ -156,6 +179,10 @@ void UserInput::sendMouseClick(Object& target, Point formPoint, InputState state
 }
 
 void UserInput::mouseLeft(Form& form) {
+    if (mustWait()) {
+        deliverLater(form, [this, &form] { mouseLeft(form); });
+        return;
+    }
     if (mouseForm_ == &form) {
         hover(form, nullptr, mousePoint_, {});
         mouseForm_ = nullptr;
@@ -210,6 +237,12 @@ void UserInput::hover(Form& form, Object* hit, Point formPoint, InputState state
 void UserInput::key(Form& form, const std::string& character, const std::string& vChar,
                     InputState state, KeyDefault widgetDefault) {
     if (!form.isOpen()) {
+        return;
+    }
+    if (mustWait()) {
+        deliverLater(form, [this, &form, character, vChar, state, widgetDefault] {
+            key(form, character, vChar, state, widgetDefault);
+        });
         return;
     }
     Object& target = form.focused() != nullptr ? *form.focused() : form;
@@ -284,6 +317,11 @@ void UserInput::keyDefault(Form& form, Object& target, KeyEvent& event,
 }
 
 void UserInput::click(Object& object, InputState state) {
+    if (mustWait()) {
+        // The press and the release wait as one, so that nothing comes between them.
+        deliverLater(object.form(), [this, &object, state] { click(object, state); });
+        return;
+    }
     moveMouse(object, state);
     InputState down = state;
     down.leftButton = true;
@@ -292,6 +330,11 @@ void UserInput::click(Object& object, InputState state) {
 }
 
 bool UserInput::clickItem(List& list, int32_t position, InputState state) {
+    if (mustWait()) {
+        deliverLater(list.form(),
+                     [this, &list, position, state] { clickItem(list, position, state); });
+        return position >= 1 && position <= list.count();
+    }
     const std::optional<Point> at = listItemCentre(list, position);
     if (!at) {
         return false;
@@ -305,6 +348,10 @@ bool UserInput::clickItem(List& list, int32_t position, InputState state) {
 }
 
 void UserInput::rightClick(Object& object, InputState state) {
+    if (mustWait()) {
+        deliverLater(object.form(), [this, &object, state] { rightClick(object, state); });
+        return;
+    }
     moveMouse(object, state);
     InputState down = state;
     down.rightButton = true;
@@ -333,6 +380,7 @@ void UserInput::altKey(Form& form, char letter) {
 }
 
 void UserInput::forget(const Form& form) {
+    std::erase_if(waiting_, [&form](const Waiting& w) { return w.form == &form; });
     if (mouseForm_ == &form) {
         mouseForm_ = nullptr;
     }

@@ -10,6 +10,7 @@
 #include "host/ui/Event.h"
 #include "host/ui/Types.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -60,7 +61,17 @@ public:
     void pressKey(Form& form, const std::string& vChar, InputState state = {});
     void altKey(Form& form, char letter);
 
-    // Forgets a form that is closing.
+    // One input at a time: input that comes while a handler runs (inside one of its yields)
+    // waits, and is delivered in the order it came once no handler runs. Each call above waits
+    // by itself; a view that must keep its own event for later asks `mustWait` and hands the
+    // delivery to `deliverLater`.
+    bool mustWait() const;
+    void deliverLater(const Form& form, std::function<void()> delivery);
+    bool hasWaiting() const { return !waiting_.empty(); }
+    // Delivers what waits, while no handler runs.
+    void deliverWaiting();
+
+    // Forgets a form that is closing, with the input that waits for it.
     void forget(const Form& form);
 
 private:
@@ -72,6 +83,11 @@ private:
     Point mousePoint_;
     Object* hovered_ = nullptr;
     Object* downTarget_ = nullptr;
+    struct Waiting {
+        const Form* form;
+        std::function<void()> delivery;
+    };
+    std::deque<Waiting> waiting_;
 };
 
 } // namespace host::ui

@@ -72,6 +72,32 @@ TEST_F(Timers, TickAtAYieldInsideAHandler) {
     EXPECT_EQ(ticksAtYield, 1) << "the due tick runs once at the yield";
 }
 
+TEST_F(Timers, TheSimulatedUsersInputDuringAYieldWaitsForTheHandler) {
+    probe::Log log;
+    probe::logInto(*form, log);
+    form->get("fldName").moveTo();
+    onPush([&](Object& self, Event&) {
+        QTimer::singleShot(5, [&] {
+            runtime->input().type(*form, "ab");
+            runtime->input().click(form->get("fldItems"));
+        });
+        self.sleep(60);
+        log.push_back("btnGo returns");
+    });
+    button().mouseClick();
+    QTest::qWait(20);
+    std::vector<std::string> seen;
+    for (const std::string& entry : log) {
+        if (entry == "btnGo returns" || entry == "fldName.keyChar" ||
+            entry == "fldName.canDepart" || entry == "fldItems.arrive") {
+            seen.push_back(entry);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"btnGo returns", "fldName.keyChar", "fldName.keyChar",
+                                              "fldName.canDepart", "fldItems.arrive"}));
+    EXPECT_EQ(form->get("fldName").value(), "ab");
+}
+
 // A loop that yields after every step, as the export does: each yield hands on what was posted
 // since the one before, and timers keep falling due at the yields.
 TEST_F(Timers, YieldsInATightLoopPassPostedEventsEveryTimeAndTicksAsTheyFallDue) {
