@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/socket.h>
 
 namespace winword {
@@ -52,6 +53,9 @@ struct DdeServer::Client {
     std::string pending;
     bool initiated = false;
     bool closing = false;
+    // A command whose answer the engine gives later: the conversation's next frames wait.
+    bool awaiting = false;
+    std::string awaitedCommand;
 };
 
 DdeServer::DdeServer(host::dde::UniqueFd listener, WordProcessor& processor, FrameLog& log,
@@ -115,7 +119,7 @@ std::size_t DdeServer::openConnections() const {
 
 void DdeServer::readFrom(Client& client) {
     char buffer[65536];
-    for (int round = 0; round < kReadsPerWake && !client.closing; ++round) {
+    for (int round = 0; round < kReadsPerWake && !client.closing && !client.awaiting; ++round) {
         // A conversation that has just been answered is likely to send its next command
         // within microseconds: catching it awake saves both ends a wake-up.
         const bool answered = round > 0 && client.initiated && client.pending.empty();
@@ -137,24 +141,54 @@ void DdeServer::readFrom(Client& client) {
             return;
         }
         client.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
-        while (!client.closing) {
-            auto frame = client.decoder.next();
-            if (!frame) {
-                break;
-            }
-            handle(client, *frame);
-        }
-        if (client.closing) {
+        if (!handleDecoded(client)) {
             return;
         }
-        if (client.decoder.failed()) {
-            drop(client, "broken frame: " + client.decoder.error());
-            return;
+    }
+}
+
+bool DdeServer::handleDecoded(Client& client) {
+    while (!client.closing && !client.awaiting) {
+        auto frame = client.decoder.next();
+        if (!frame) {
+            break;
         }
-        if (client.pending.size() > kMaxPendingAnswers) {
-            client.reader->setEnabled(false);
-            return;
-        }
+        handle(client, *frame);
+    }
+    if (client.closing) {
+        return false;
+    }
+    if (client.awaiting) {
+        client.reader->setEnabled(false);
+        return false;
+    }
+    if (client.decoder.failed()) {
+        drop(client, "broken frame: " + client.decoder.error());
+        return false;
+    }
+    if (client.pending.size() > kMaxPendingAnswers) {
+        client.reader->setEnabled(false);
+        return false;
+    }
+    return true;
+}
+
+void DdeServer::answerLater(ConversationId id, const WordProcessor::Result& result) {
+    const auto it = clients_.find(id);
+    if (it == clients_.end() || it->second->closing) {
+        return;
+    }
+    Client& client = *it->second;
+    client.awaiting = false;
+    log_.frame(client.id, static_cast<char>(FrameType::Execute), client.awaitedCommand,
+               static_cast<char>(result.accepted ? FrameType::Accepted : FrameType::Refused),
+               result.accepted ? result.answer : result.reason);
+    client.awaitedCommand.clear();
+    answer(client, result.accepted ? FrameType::Accepted : FrameType::Refused,
+           result.accepted ? result.answer : result.reason);
+    emit documentsChanged();
+    if (!client.closing && handleDecoded(client)) {
+        client.reader->setEnabled(true);
     }
 }
 
@@ -182,8 +216,27 @@ void DdeServer::handle(Client& client, const Frame& frame) {
             reply(FrameType::Refused, {}, "no conversation: send I first");
             return;
         }
-        const auto result = processor_.execute(client.id, frame.payload);
+        struct Call {
+            bool running = true;
+            std::optional<WordProcessor::Result> result;
+        };
+        auto call = std::make_shared<Call>();
+        processor_.execute(client.id, frame.payload,
+                           [this, id = client.id, call](WordProcessor::Result result) {
+                               if (call->running) {
+                                   call->result = std::move(result);
+                               } else {
+                                   answerLater(id, result);
+                               }
+                           });
+        call->running = false;
+        if (!call->result) {
+            client.awaiting = true;
+            client.awaitedCommand = frame.payload;
+            return;
+        }
         // The answer carries the reason of a refusal, or what an accepted command gives back.
+        const WordProcessor::Result& result = *call->result;
         reply(result.accepted ? FrameType::Accepted : FrameType::Refused,
               result.accepted ? result.answer : result.reason);
         emit documentsChanged();
@@ -233,7 +286,7 @@ void DdeServer::writeTo(Client& client) {
         return;
     }
     client.writer->setEnabled(false);
-    if (!client.closing && !client.reader->isEnabled()) {
+    if (!client.closing && !client.awaiting && !client.reader->isEnabled()) {
         client.reader->setEnabled(true);
     }
 }

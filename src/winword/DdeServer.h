@@ -43,6 +43,11 @@ private:
 
     void acceptAll();
     void readFrom(Client& client);
+    // Handles the frames decoded so far; false when the client must read no more now.
+    bool handleDecoded(Client& client);
+    // Answers a command whose outcome came after it was handled, and goes on with the frames
+    // that waited for it.
+    void answerLater(ConversationId id, const WordProcessor::Result& result);
     void writeTo(Client& client);
     void handle(Client& client, const host::dde::Frame& frame);
     void answer(Client& client, host::dde::FrameType type, const std::string& payload = {});

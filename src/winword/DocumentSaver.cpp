@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/DocumentSaver.h"
 
-#include "winword/DocxWriter.h"
+#include "winword/DocxEngine.h"
 #include "winword/FallbackFolder.h"
 
 #include <atomic>
@@ -61,14 +61,14 @@ bool createTemporary(const std::string& folder, std::string& path) {
 
 // Writes the package under a temporary name in `folder`, then offers it to `place`, which
 // renames it into its final place or gives the error.
-SaveResult writeThenPlace(const DocumentContent& content, const std::string& folder,
+SaveResult writeThenPlace(const DocumentImage& image, FileFormat format, const std::string& folder,
                           const std::function<SaveResult(const std::string&)>& place) {
     std::string temporary;
     if (!createTemporary(folder, temporary)) {
         return {false, {}, "cannot write in " + folder + ": " + std::strerror(errno), {}};
     }
     SaveResult result;
-    if (!writeDocx(content, temporary, &result.error)) {
+    if (!image.write(temporary, format, &result.error)) {
         ::unlink(temporary.c_str());
         return result;
     }
@@ -79,9 +79,14 @@ SaveResult writeThenPlace(const DocumentContent& content, const std::string& fol
     return result;
 }
 
+// The model's content, borrowed for the length of one save.
+DocxImage borrowed(const DocumentContent& content) {
+    return DocxImage(std::shared_ptr<const DocumentContent>(std::shared_ptr<void>(), &content));
+}
+
 } // namespace
 
-SaveResult saveInFallback(const DocumentContent& content, const std::string& fallbackFolder,
+SaveResult saveInFallback(const DocumentImage& image, const std::string& fallbackFolder,
                           const std::string& baseName, SaveResult failed) {
     std::string unusable = "neither XDG_DATA_HOME nor HOME names a folder";
     if (fallbackFolder.empty() || !prepareFallbackFolder(fallbackFolder, &unusable)) {
@@ -89,7 +94,7 @@ SaveResult saveInFallback(const DocumentContent& content, const std::string& fal
                         "), so the document stays only in winword";
         return failed;
     }
-    const SaveResult kept = saveUnderFreeName(content, fallbackFolder, baseName);
+    const SaveResult kept = saveUnderFreeName(image, fallbackFolder, baseName);
     if (kept.ok) {
         failed.fallbackPath = kept.path;
         failed.error += "; the document was saved as " + kept.path + " instead";
@@ -105,9 +110,9 @@ bool docxNameTaken(const std::string& folder, const std::string& baseName) {
     return std::filesystem::exists(std::filesystem::path(folder) / (baseName + ".docx"), error);
 }
 
-SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& folder,
+SaveResult saveUnderFreeName(const DocumentImage& image, const std::string& folder,
                              const std::string& baseName) {
-    return writeThenPlace(content, folder, [&](const std::string& temporary) {
+    return writeThenPlace(image, FileFormat::Docx, folder, [&](const std::string& temporary) {
         for (int attempt = 1; attempt <= kMaxNameTries; ++attempt) {
             const std::string name =
                 attempt == 1 ? baseName : baseName + " (" + std::to_string(attempt) + ")";
@@ -125,17 +130,32 @@ SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& 
     });
 }
 
+SaveResult saveAs(const DocumentImage& image, const std::string& path) {
+    return writeThenPlace(
+        image, formatOfName(path), folderOf(path), [&](const std::string& temporary) {
+            const int failure = renameWithoutReplacing(temporary, path);
+            if (failure == 0) {
+                return SaveResult{true, path, {}, {}};
+            }
+            if (failure == EEXIST) {
+                return SaveResult{false, {}, path + " exists already; it is not replaced", {}};
+            }
+            return SaveResult{false, {}, "cannot save " + path + ": " + std::strerror(failure), {}};
+        });
+}
+
+SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& folder,
+                             const std::string& baseName) {
+    return saveUnderFreeName(borrowed(content), folder, baseName);
+}
+
 SaveResult saveAs(const DocumentContent& content, const std::string& path) {
-    return writeThenPlace(content, folderOf(path), [&](const std::string& temporary) {
-        const int failure = renameWithoutReplacing(temporary, path);
-        if (failure == 0) {
-            return SaveResult{true, path, {}, {}};
-        }
-        if (failure == EEXIST) {
-            return SaveResult{false, {}, path + " exists already; it is not replaced", {}};
-        }
-        return SaveResult{false, {}, "cannot save " + path + ": " + std::strerror(failure), {}};
-    });
+    return saveAs(borrowed(content), path);
+}
+
+SaveResult saveInFallback(const DocumentContent& content, const std::string& fallbackFolder,
+                          const std::string& baseName, SaveResult failed) {
+    return saveInFallback(borrowed(content), fallbackFolder, baseName, std::move(failed));
 }
 
 } // namespace winword

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "winword/Document.h"
+#include "winword/DocumentEngine.h"
 
 #include <string>
 
@@ -20,15 +21,23 @@ struct SaveResult {
 // `baseName (2).docx`, `baseName (3).docx`, ... No existing file is ever replaced: the
 // package is written under a temporary name and then renamed into place only if the name is
 // still free.
-SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& folder,
+SaveResult saveUnderFreeName(const DocumentImage& image, const std::string& folder,
                              const std::string& baseName);
 
-// Saves `content` as exactly `path`, refusing when that file exists.
-SaveResult saveAs(const DocumentContent& content, const std::string& path);
+// Saves `image` as exactly `path`, in the format its extension names, refusing when that file
+// exists.
+SaveResult saveAs(const DocumentImage& image, const std::string& path);
 
-// After `failed`, a save that did not happen: saves `content` as `baseName.docx` (or the next
+// After `failed`, a save that did not happen: saves `image` as `baseName.docx` (or the next
 // free name) in `fallbackFolder` instead (made and checked first, see FallbackFolder.h), and gives
 // `failed` with the path written there (or the second failure added to its error).
+SaveResult saveInFallback(const DocumentImage& image, const std::string& fallbackFolder,
+                          const std::string& baseName, SaveResult failed);
+
+// The same for the content of winword's own model, written as .docx.
+SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& folder,
+                             const std::string& baseName);
+SaveResult saveAs(const DocumentContent& content, const std::string& path);
 SaveResult saveInFallback(const DocumentContent& content, const std::string& fallbackFolder,
                           const std::string& baseName, SaveResult failed);
 

@@ -19,9 +19,9 @@ SaveQueue::~SaveQueue() {
 
 void SaveQueue::enqueue(SaveRequest request) {
     pool_.start([this, request = std::move(request)] {
-        SaveResult result = saveUnderFreeName(*request.content, folder_, request.baseName);
+        SaveResult result = saveUnderFreeName(*request.image, folder_, request.baseName);
         if (!result.ok) {
-            result = saveInFallback(*request.content, fallbackFolder_, request.baseName,
+            result = saveInFallback(*request.image, fallbackFolder_, request.baseName,
                                     std::move(result));
         }
         QMetaObject::invokeMethod(

@@ -227,14 +227,14 @@ int runWinword(int argc, char** argv) {
     int status = 0;
     window.reset(); // reports from here on go to standard error and the log only
     for (const auto& request : processor.unsavedDocuments()) {
-        SaveResult result = saveUnderFreeName(*request.content, saveFolder, request.baseName);
+        SaveResult result = saveUnderFreeName(*request.image, saveFolder, request.baseName);
         if (result.ok) {
             processor.markSaved(request.number, request.revision, result.path);
             log.event("saved " + request.baseName + " as " + result.path);
             continue;
         }
         if (!processor.keptInFallback(request.number, request.revision)) {
-            result = saveInFallback(*request.content, processor.fallbackFolder(), request.baseName,
+            result = saveInFallback(*request.image, processor.fallbackFolder(), request.baseName,
                                     std::move(result));
         }
         processor.markSaveFailed(request.number, request.revision, result);

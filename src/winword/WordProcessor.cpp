@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/WordProcessor.h"
 
+#include "winword/DocxEngine.h"
+
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace winword {
@@ -27,80 +30,161 @@ const char* tableRefusal(TableOutcome outcome) {
 
 } // namespace
 
-WordProcessor::WordProcessor(std::string saveFolder) : saveFolder_(std::move(saveFolder)) {}
+// The statements of one command still to run, and what becomes of it.
+struct WordProcessor::Command {
+    std::vector<Statement> statements;
+    std::size_t next = 0;
+    Result last = Result::accept();
+    Done done;
+};
+
+WordProcessor::WordProcessor(std::string saveFolder, std::unique_ptr<DocumentEngine> engine)
+    : saveFolder_(std::move(saveFolder)),
+      engine_(engine != nullptr ? std::move(engine) : std::make_unique<DocxEngine>()) {}
+
+WordProcessor::~WordProcessor() = default;
 
 WordProcessor::Result WordProcessor::execute(ConversationId conversation,
                                              std::string_view command) {
-    const ParsedCommand parsed = parseCommand(command);
+    auto outcome = std::make_shared<std::optional<Result>>();
+    execute(conversation, command, [outcome](Result result) { *outcome = std::move(result); });
+    return outcome->value_or(Result::refuse("the document engine is still at work"));
+}
+
+void WordProcessor::execute(ConversationId conversation, std::string_view command, Done done) {
+    ParsedCommand parsed = parseCommand(command);
     if (!parsed.ok()) {
-        return Result::refuse(parsed.error);
+        done(Result::refuse(parsed.error));
+        return;
     }
-    Result last = Result::accept();
-    for (const Statement& statement : parsed.statements) {
-        last = run(conversation, statement);
-        if (!last.accepted) {
-            return last;
+    auto pending = std::make_shared<Command>();
+    pending->statements = std::move(parsed.statements);
+    pending->done = std::move(done);
+    proceed(conversation, pending);
+}
+
+void WordProcessor::proceed(ConversationId conversation, const std::shared_ptr<Command>& command) {
+    // A loop, not a chain of calls: a command may hold millions of statements.
+    while (command->next < command->statements.size()) {
+        struct Step {
+            bool returned = false;
+            bool finished = false;
+        };
+        auto step = std::make_shared<Step>();
+        const Statement& statement = command->statements[command->next++];
+        run(conversation, statement, [this, conversation, command, step](Result result) {
+            step->finished = true;
+            command->last = std::move(result);
+            if (!command->last.accepted) {
+                command->next = command->statements.size();
+            }
+            if (step->returned) {
+                proceed(conversation, command); // the engine answered later
+            }
+        });
+        if (!step->finished) {
+            step->returned = true;
+            return;
         }
     }
-    return last;
+    if (command->done) {
+        // Once only, even if an engine answered a finished command again.
+        auto done = std::move(command->done);
+        command->done = nullptr;
+        done(std::move(command->last));
+    }
 }
 
-WordProcessor::Result WordProcessor::run(ConversationId conversation, const Statement& statement) {
+void WordProcessor::run(ConversationId conversation, const Statement& statement, Done done) {
     Entry* document = target(conversation);
     if (!std::holds_alternative<FileNewDefault>(statement) && document == nullptr) {
-        return Result::refuse("no document is open");
+        done(Result::refuse("no document is open"));
+        return;
     }
-    return std::visit(Overloaded{
-                          [&](const FileNewDefault&) -> Result {
-                              int number = lastNumber_ + 1;
-                              while (
-                                  docxNameTaken(saveFolder_, "Document" + std::to_string(number))) {
-                                  ++number;
-                              }
-                              lastNumber_ = number;
-                              documents_.push_back(
-                                  Entry{number, std::make_unique<Document>(number), conversation});
-                              releaseFinishedDocuments();
-                              return Result::accept();
-                          },
-                          [&](const Insert& insert) -> Result {
-                              document->document->insert(insert.text);
-                              return Result::accept();
-                          },
-                          [&](const StartOfDocument& start) -> Result {
-                              document->document->startOfDocument(start.extendSelection);
-                              return Result::accept();
-                          },
-                          [&](const TableInsertTable& table) -> Result {
-                              const TableOutcome outcome =
-                                  document->document->convertSelectionToTable(table.numColumns);
-                              if (outcome != TableOutcome::Made) {
-                                  return Result::refuse(tableRefusal(outcome));
-                              }
-                              return Result::accept();
-                          },
-                          [&](const FileSaveAs& saveAsStatement) -> Result {
-                              return saveNow(*document, resolve(saveAsStatement.name));
-                          },
-                          [&](const FileSave&) -> Result { return saveNow(*document, {}); },
-                      },
-                      statement);
+    const auto engineDone = [done](std::string refusal) {
+        done(refusal.empty() ? Result::accept() : Result::refuse(std::move(refusal)));
+    };
+    std::visit(Overloaded{
+                   [&](const FileNewDefault&) { newDocument(conversation, std::move(done)); },
+                   [&](const Insert& insert) {
+                       const std::size_t at = document->document->insertionPoint();
+                       document->document->insert(insert.text);
+                       document->engineDocument->inserted(*document->document, at, insert.text,
+                                                          engineDone);
+                   },
+                   [&](const StartOfDocument& start) {
+                       document->document->startOfDocument(start.extendSelection);
+                       done(Result::accept());
+                   },
+                   [&](const TableInsertTable& table) {
+                       Document& model = *document->document;
+                       const TableOutcome outcome = model.convertSelectionToTable(table.numColumns);
+                       if (outcome != TableOutcome::Made) {
+                           done(Result::refuse(tableRefusal(outcome)));
+                           return;
+                       }
+                       // The new table ends where the insertion point now stands.
+                       const auto& tables = model.content().tables;
+                       const auto made =
+                           std::find_if(tables.begin(), tables.end(), [&](const TableRange& t) {
+                               return t.end == model.insertionPoint();
+                           });
+                       document->engineDocument->tableMade(model, *made, engineDone);
+                   },
+                   [&](const FileSaveAs& saveAsStatement) {
+                       saveNow(*document, resolve(saveAsStatement.name), std::move(done));
+                   },
+                   [&](const FileSave&) { saveNow(*document, {}, std::move(done)); },
+               },
+               statement);
 }
 
-WordProcessor::Result WordProcessor::saveNow(Entry& entry, const std::string& path) {
-    const auto content = entry.document->snapshot();
-    const int number = entry.document->number();
-    const std::uint64_t revision = entry.document->revision();
-    SaveResult saved = path.empty()
-                           ? saveUnderFreeName(*content, saveFolder_, entry.document->name())
-                           : saveAs(*content, path);
-    if (saved.ok) {
-        markSaved(number, revision, saved.path);
-        return Result::accept(saved.path);
+void WordProcessor::newDocument(ConversationId conversation, Done done) {
+    int number = lastNumber_ + 1;
+    while (docxNameTaken(saveFolder_, "Document" + std::to_string(number))) {
+        ++number;
     }
-    saved = saveInFallback(*content, fallbackFolder_, entry.document->name(), std::move(saved));
-    markSaveFailed(number, revision, saved);
-    return Result::refuse(saved.error);
+    lastNumber_ = number;
+    auto model = std::make_shared<std::unique_ptr<Document>>(std::make_unique<Document>(number));
+    const Document& made = **model;
+    engine_->newDocument(made,
+                         [this, conversation, number, model, done = std::move(done)](
+                             std::unique_ptr<EngineDocument> engineDocument, std::string refusal) {
+                             if (engineDocument == nullptr) {
+                                 done(Result::refuse(std::move(refusal)));
+                                 return;
+                             }
+                             documents_.push_back(Entry{number, std::move(*model),
+                                                        std::move(engineDocument), conversation});
+                             releaseFinishedDocuments();
+                             done(Result::accept());
+                         });
+}
+
+void WordProcessor::saveNow(Entry& entry, const std::string& path, Done done) {
+    const Document& model = *entry.document;
+    const int number = model.number();
+    const std::uint64_t revision = model.revision();
+    std::shared_ptr<const DocumentImage> image = entry.engineDocument->image(model);
+    SaveWork save = [image, path, name = model.name(), folder = saveFolder_,
+                     fallback = fallbackFolder_] {
+        SaveResult saved =
+            path.empty() ? saveUnderFreeName(*image, folder, name) : saveAs(*image, path);
+        if (!saved.ok) {
+            saved = saveInFallback(*image, fallback, name, std::move(saved));
+        }
+        return saved;
+    };
+    engine_->runSave(std::move(save),
+                     [this, number, revision, done = std::move(done)](const SaveResult& saved) {
+                         if (saved.ok) {
+                             markSaved(number, revision, saved.path);
+                             done(Result::accept(saved.path));
+                         } else {
+                             markSaveFailed(number, revision, saved);
+                             done(Result::refuse(saved.error));
+                         }
+                     });
 }
 
 std::vector<std::string> WordProcessor::windowTitles() const {
@@ -164,6 +248,7 @@ void WordProcessor::releaseFinishedDocuments() {
         if (entry.document != nullptr && !entry.creatorLive && entry.everSaved &&
             entry.savedRevision == entry.document->revision()) {
             entry.document.reset();
+            entry.engineDocument.reset();
         }
     }
 }
@@ -182,7 +267,7 @@ SaveRequest WordProcessor::requestFor(Entry& entry) {
     // Revisions are stored plus one so that zero means "nothing queued".
     entry.queuedRevision = entry.document->revision() + 1;
     return {entry.document->number(), entry.document->name(), entry.document->revision(),
-            entry.document->snapshot()};
+            entry.document->snapshot(), entry.engineDocument->image(*entry.document)};
 }
 
 std::vector<SaveRequest> WordProcessor::conversationEnded(ConversationId conversation) {

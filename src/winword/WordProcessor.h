@@ -3,6 +3,7 @@
 #pragma once
 
 #include "winword/Document.h"
+#include "winword/DocumentEngine.h"
 #include "winword/DocumentSaver.h"
 #include "winword/WordBasic.h"
 
@@ -22,15 +23,18 @@ struct SaveRequest {
     int number = 0;
     std::string baseName;
     std::uint64_t revision = 0;
-    std::shared_ptr<const DocumentContent> content;
+    std::shared_ptr<const DocumentContent> content; // the model's, as it was then
+    std::shared_ptr<const DocumentImage> image;     // what the save writes
 };
 
 // The word processor without its window or its socket: the documents, the active one, and
 // the WordBasic commands that act on it. New documents are numbered past every
-// DocumentN.docx already in the save folder, so a name is never taken twice.
+// DocumentN.docx already in the save folder, so a name is never taken twice. Each document is
+// winword's model of it (Document) and the document that the user gets from the engine.
 class WordProcessor {
 public:
-    explicit WordProcessor(std::string saveFolder);
+    explicit WordProcessor(std::string saveFolder, std::unique_ptr<DocumentEngine> engine = {});
+    ~WordProcessor();
 
     struct Result {
         bool accepted = false;
@@ -43,8 +47,14 @@ public:
     // command runs nothing. Statements run in order; one that is refused stops the rest.
     // A conversation's statements act on the document that its own FileNewDefault made, so
     // that conversations at the same time never mix; before it has made one, on the active
-    // document.
+    // document. `done` gets the outcome on this thread, once the engine has done its part
+    // (maybe before execute returns); the conversation's next command must wait for it.
+    using Done = std::function<void(Result)>;
+    void execute(ConversationId conversation, std::string_view command, Done done);
+    // The same, for an engine that does everything at once (winword's own).
     Result execute(ConversationId conversation, std::string_view command);
+
+    const DocumentEngine& engine() const { return *engine_; }
 
     const std::string& saveFolder() const { return saveFolder_; }
     // Where a document goes when its save fails (empty: nowhere, it stays in memory only),
@@ -86,6 +96,7 @@ private:
         int number = 0;
         // Null once released: saved and no longer active.
         std::unique_ptr<Document> document;
+        std::unique_ptr<EngineDocument> engineDocument; // released with `document`
         ConversationId creator = 0;
         bool creatorLive = true; // its conversation may still send statements to it
         std::uint64_t savedRevision = 0;
@@ -95,10 +106,13 @@ private:
         std::uint64_t keptRevision = 0; // plus one: its copy in the fallback folder
     };
 
-    Result run(ConversationId conversation, const Statement& statement);
+    struct Command;
+    void proceed(ConversationId conversation, const std::shared_ptr<Command>& command);
+    void run(ConversationId conversation, const Statement& statement, Done done);
+    void newDocument(ConversationId conversation, Done done);
     // Saves `entry` now: as `path`, or under its own name in the save folder when `path` is
     // empty; a failure falls back to the fallback folder.
-    Result saveNow(Entry& entry, const std::string& path);
+    void saveNow(Entry& entry, const std::string& path, Done done);
     Entry* active();
     // The document that `conversation`'s statements act on, or null.
     Entry* target(ConversationId conversation);
@@ -115,6 +129,8 @@ private:
     std::vector<Entry> documents_;
     int lastNumber_ = 0;
     std::vector<std::string> savedFiles_;
+    // Last, so that it goes first: no engine calls back into a processor being destroyed.
+    std::unique_ptr<DocumentEngine> engine_;
 };
 
 } // namespace winword

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "winword/DocxEngine.h"
+
+#include "winword/DocumentSaver.h"
+#include "winword/DocxWriter.h"
+
+namespace winword {
+namespace {
+
+class DocxDocument final : public EngineDocument {
+public:
+    void inserted(const Document&, std::size_t, std::string_view, EngineDone done) override {
+        done({});
+    }
+    void tableMade(const Document&, const TableRange&, EngineDone done) override { done({}); }
+    std::shared_ptr<const DocumentImage> image(const Document& model) override {
+        return std::make_shared<DocxImage>(model.snapshot());
+    }
+};
+
+} // namespace
+
+bool DocxImage::write(const std::string& path, FileFormat, std::string* error) const {
+    return writeDocx(*content_, path, error);
+}
+
+void DocxEngine::newDocument(const Document&, MadeDone done) {
+    done(std::make_unique<DocxDocument>(), {});
+}
+
+void DocxEngine::runSave(SaveWork save, SaveDone done) {
+    done(save());
+}
+
+} // namespace winword
