@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
     pxlib-dev libshp-dev libzip-dev zlib1g-dev libxml2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    pandoc libreoffice-writer-nogui xvfb xauth clang-format file
+    pandoc libreoffice-writer libreoffice-dev python3-docx xvfb xauth clang-format file
     fonts-liberation2 fonts-dejavu-core
     dbus at-spi2-core python3-pyatspi xdotool
     clang libclang-rt-dev
