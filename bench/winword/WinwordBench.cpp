@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the ddexport developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Measures winword under an export of a large table: a million Insert commands, the table
+// Measures winword under an export of a large table: a million Insert commands (a few waiting
+// for each answer, the rest posted ahead of their answers as the export sends them), the table
 // command and the save, against a plain socket round trip measured in the same run.
 // Run: build/bin/bench_winword [rows] (default 1000000). Not a test: it asserts nothing.
 
@@ -68,9 +69,11 @@ int main(int argc, char** argv) {
     channel.execute("[FileNewDefault]");
     channel.execute("[Insert \"Name\tCity\tStreet\r\"]");
     std::size_t textBytes = 0;
-    const double cpuBeforeInserts = bench::cpuMilliseconds(pid);
+    // A few one at a time, each waiting for its answer; then the rest posted ahead of their
+    // answers, as the export sends its records.
+    const long waited = std::min(rows, 20000L);
     auto start = Clock::now();
-    for (long i = 0; i < rows; ++i) {
+    for (long i = 0; i < waited; ++i) {
         const std::string line = recordLine(i);
         textBytes += line.size();
         if (!channel.execute("[Insert \"" + line + "\"]")) {
@@ -78,9 +81,28 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const double insertUs = microsecondsSince(start, rows);
-    const double insertsCpuShare = (bench::cpuMilliseconds(pid) - cpuBeforeInserts) * 1000.0 /
-                                   (insertUs * static_cast<double>(rows));
+    const double waitedUs = microsecondsSince(start, waited);
+    const double cpuBeforeInserts = bench::cpuMilliseconds(pid);
+    const double ownCpuBefore = bench::cpuMilliseconds(::getpid());
+    start = Clock::now();
+    for (long i = waited; i < rows; ++i) {
+        const std::string line = recordLine(i);
+        textBytes += line.size();
+        if (!channel.post("[Insert \"" + line + "\"]")) {
+            std::fprintf(stderr, "Insert %ld not sent: %s\n", i, channel.lastError().c_str());
+            return 1;
+        }
+    }
+    if (!channel.drain() || channel.posted().refused > 0) {
+        std::fprintf(stderr, "posted Inserts failed: %s\n", channel.lastError().c_str());
+        return 1;
+    }
+    const long posted = rows - waited;
+    const double insertUs = microsecondsSince(start, std::max(posted, 1L));
+    const double insertsCpuUs =
+        (bench::cpuMilliseconds(pid) - cpuBeforeInserts) * 1000.0 / std::max(posted, 1L);
+    const double clientCpuUs =
+        (bench::cpuMilliseconds(::getpid()) - ownCpuBefore) * 1000.0 / std::max(posted, 1L);
     // A conversation that stays open with nothing to say must cost winword nothing: its brief
     // wait after each answer ends, and it sleeps.
     constexpr int kIdleMs = 2000;
@@ -109,11 +131,15 @@ int main(int argc, char** argv) {
     std::printf("rows                         %ld (%.1f MB of text)\n", rows, textBytes / 1e6);
     std::printf("start to listening           %.1f ms\n", startupMs);
     std::printf("plain socket round trip      %.2f us\n", plainUs);
-    std::printf("Insert round trip            %.2f us (%.2fx the plain round trip)\n", insertUs,
+    std::printf("Insert, waiting for each     %.2f us (%.2fx the plain round trip)\n", waitedUs,
+                waitedUs / plainUs);
+    std::printf("Insert, posted ahead         %.2f us (%.2fx the plain round trip)\n", insertUs,
                 insertUs / plainUs);
-    std::printf("winword processor time      %.0f%% of one core during the Inserts, %.0f ms in "
-                "%d ms of an open, idle conversation\n",
-                insertsCpuShare * 100.0, idleCpuMs, kIdleMs);
+    std::printf("processor time a posted Insert: winword %.2f us, this client %.2f us (%.2f "
+                "cores busy)\n",
+                insertsCpuUs, clientCpuUs, (insertsCpuUs + clientCpuUs) / insertUs);
+    std::printf("winword processor time      %.0f ms in %d ms of an open, idle conversation\n",
+                idleCpuMs, kIdleMs);
     std::printf("StartOfDocument + table      %.1f ms (%s)\n", tableMs,
                 table ? "accepted" : "REFUSED");
     std::printf("save after the conversation  %.1f ms, %.1f MB .docx\n", saveMs,

@@ -100,12 +100,13 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     for (bool more = !outcome_.linkLost() && tcC.first(); more && !outcome_.linkLost();
          more = tcC.next()) {
         ++outcome_.recordsSent;
-        if (!send(ddeChannel, word::insert(aBuildRec(tcC)), outcome_.recordsSent - 1)) {
-            using host::dde::ChannelError;
-            if (ddeChannel.lastErrorKind() == ChannelError::TooLong) {
+        // A record line goes out without waiting for its answer; the answers are counted as
+        // they come, and all of them are in before the table command.
+        if (!ddeChannel.post(word::insert(aBuildRec(tcC)))) {
+            if (ddeChannel.lastErrorKind() == host::dde::ChannelError::TooLong) {
                 ++outcome_.recordsTooLong;
-            } else if (ddeChannel.lastErrorKind() == ChannelError::Refused) {
-                ++outcome_.recordsRefused;
+            } else {
+                noteLinkLost(ddeChannel);
             }
         }
         if (tcC.recordLostValue()) {
@@ -116,6 +117,11 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
         pctGauge.ChangePercentGauge(nPct);
         sleep();
     }
+    if (!outcome_.linkLost() && !ddeChannel.drain()) {
+        noteLinkLost(ddeChannel);
+    }
+    outcome_.recordsRefused = static_cast<int>(ddeChannel.posted().refused);
+    outcome_.firstRefusal = ddeChannel.posted().firstRefusal;
     outcome_.scanEndedEarly = tcC.endedEarly();
     tcC.close();
 
@@ -148,6 +154,14 @@ bool ExportButton::send(host::system::Dde& ddeChannel, const std::string& comman
         outcome_.linkError = ddeChannel.lastError();
     }
     return false;
+}
+
+void ExportButton::noteLinkLost(host::system::Dde& ddeChannel) {
+    if (ddeChannel.lastErrorKind() == host::dde::ChannelError::LinkLost && !outcome_.linkLost()) {
+        // The records whose answers came are in the document; of the rest nothing is known.
+        outcome_.linkLostAfter = static_cast<int>(ddeChannel.posted().answered);
+        outcome_.linkError = ddeChannel.lastError();
+    }
 }
 
 // A refused command would otherwise leave the document short without a word.

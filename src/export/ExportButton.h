@@ -21,6 +21,7 @@ struct ExportOutcome {
     int recordsSent = 0;
     int recordsRefused = 0;
     int recordsTooLong = 0;     // lines over the frame limit, never sent
+    std::string firstRefusal;   // why the word processor refused the first record it refused
     bool selectionMade = false; // the inserted text was selected
     bool tableMade = false;
     int fields = 0;
@@ -69,6 +70,8 @@ private:
     // Sends one command; false when it failed. A lost link is noted with the number of
     // records that had gone through before this command.
     bool send(host::system::Dde& ddeChannel, const std::string& command, int recordsThrough);
+    // Notes a lost link while records are on their way: after the last record answered.
+    void noteLinkLost(host::system::Dde& ddeChannel);
     void reportRefusals();
     void progress(const std::string& text);
 

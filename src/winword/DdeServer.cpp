@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/DdeServer.h"
 
-#include "host/dde/BriefWait.h"
 #include "host/dde/UnixSocket.h"
 #include "winword/FrameLog.h"
 
@@ -118,18 +117,15 @@ std::size_t DdeServer::openConnections() const {
 }
 
 void DdeServer::readFrom(Client& client) {
+    // A pipelined client sends many frames to a write: each wake-up takes in what has come,
+    // runs every whole frame and sends all their answers in one write.
     char buffer[65536];
     for (int round = 0; round < kReadsPerWake && !client.closing && !client.awaiting; ++round) {
-        // A conversation that has just been answered is likely to send its next command
-        // within microseconds: catching it awake saves both ends a wake-up.
-        const bool answered = round > 0 && client.initiated && client.pending.empty();
-        const ssize_t got =
-            answered ? host::dde::receiveWithinBriefWait(client.fd.get(), buffer, sizeof buffer)
-                     : ::recv(client.fd.get(), buffer, sizeof buffer, 0);
+        const ssize_t got = ::recv(client.fd.get(), buffer, sizeof buffer, 0);
         if (got == 0) {
             drop(client, client.decoder.midFrame() ? "ended in the middle of a frame"
                                                    : "the client hung up");
-            return;
+            break;
         }
         if (got < 0) {
             if (errno == EINTR) {
@@ -138,12 +134,23 @@ void DdeServer::readFrom(Client& client) {
             if (errno != EAGAIN && errno != EWOULDBLOCK) {
                 drop(client, std::string("receive failed: ") + std::strerror(errno));
             }
-            return;
+            break;
         }
         client.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
-        if (!handleDecoded(client)) {
-            return;
+        if (!handleDecoded(client) || static_cast<std::size_t>(got) < sizeof buffer) {
+            break; // a short read was most likely all there was: the next wake-up tells
         }
+    }
+    finishTurn(client);
+}
+
+void DdeServer::finishTurn(Client& client) {
+    if (!client.closing) {
+        writeTo(client);
+    }
+    if (documentsChanged_) {
+        documentsChanged_ = false;
+        emit documentsChanged();
     }
 }
 
@@ -186,10 +193,11 @@ void DdeServer::answerLater(ConversationId id, const WordProcessor::Result& resu
     client.awaitedCommand.clear();
     answer(client, result.accepted ? FrameType::Accepted : FrameType::Refused,
            result.accepted ? result.answer : result.reason);
-    emit documentsChanged();
+    documentsChanged_ = true;
     if (!client.closing && handleDecoded(client)) {
         client.reader->setEnabled(true);
     }
+    finishTurn(client);
 }
 
 void DdeServer::handle(Client& client, const Frame& frame) {
@@ -230,6 +238,7 @@ void DdeServer::handle(Client& client, const Frame& frame) {
                                }
                            });
         call->running = false;
+        documentsChanged_ = true;
         if (!call->result) {
             client.awaiting = true;
             client.awaitedCommand = frame.payload;
@@ -239,7 +248,6 @@ void DdeServer::handle(Client& client, const Frame& frame) {
         const WordProcessor::Result& result = *call->result;
         reply(result.accepted ? FrameType::Accepted : FrameType::Refused,
               result.accepted ? result.answer : result.reason);
-        emit documentsChanged();
         return;
     }
     case FrameType::WindowTitles: {
@@ -261,8 +269,8 @@ void DdeServer::handle(Client& client, const Frame& frame) {
 }
 
 void DdeServer::answer(Client& client, FrameType type, const std::string& payload) {
-    client.pending += host::dde::encodeFrame(type, payload);
-    writeTo(client);
+    // Sent with the answers of the other frames of this wake-up (readFrom).
+    host::dde::appendFrame(client.pending, type, payload);
 }
 
 void DdeServer::writeTo(Client& client) {
@@ -296,6 +304,9 @@ void DdeServer::drop(Client& client, const std::string& reason) {
         return;
     }
     client.closing = true;
+    // The answers of this wake-up go out first, as far as the socket takes them at once: the
+    // answer to a terminate among them.
+    writeTo(client);
     client.reader->setEnabled(false);
     client.writer->setEnabled(false);
     log_.event(client.id, "closed: " + reason);

@@ -48,6 +48,8 @@ private:
     // Answers a command whose outcome came after it was handled, and goes on with the frames
     // that waited for it.
     void answerLater(ConversationId id, const WordProcessor::Result& result);
+    // Sends the answers of this turn in one write and tells of any change of a document.
+    void finishTurn(Client& client);
     void writeTo(Client& client);
     void handle(Client& client, const host::dde::Frame& frame);
     void answer(Client& client, host::dde::FrameType type, const std::string& payload = {});
@@ -59,6 +61,7 @@ private:
     FrameLog& log_;
     std::map<ConversationId, std::unique_ptr<Client>> clients_;
     ConversationId nextId_ = 1;
+    bool documentsChanged_ = false;
 };
 
 } // namespace winword

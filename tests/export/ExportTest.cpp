@@ -335,6 +335,7 @@ TEST_F(LinkTest, RefusedLinesDoNotStopTheRunAndAreReportedOnce) {
     EXPECT_EQ(boxes.shown[0].text,
               "WinWord refused 1 of the 2 record lines; they are missing from the document.");
     EXPECT_FALSE(form().get<tool::ExportButton>("btnExport").lastOutcome().complete());
+    EXPECT_EQ(form().get<tool::ExportButton>("btnExport").lastOutcome().recordsRefused, 1);
 }
 
 // Two memos of 33 MiB make a line over the 64 MiB frame limit: it is never sent, and the
@@ -357,6 +358,33 @@ TEST_F(LinkTest, LineOverTheFrameLimitIsReportedAsTooLong) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "1 of the 3 record lines were too long to send (over 64 MiB); "
                                    "they are missing from the document.");
+}
+
+// The record lines go out ahead of their answers: a server that hangs up after answering some
+// of them is noticed within the commands in flight, and the report names the last record
+// answered.
+TEST_F(ExportFixture, LinkLostWhileRecordsAreOnTheirWayNamesTheLastRecordAnswered) {
+    std::vector<Row> rows;
+    for (int i = 1; i <= 3000; ++i) {
+        rows.push_back({std::to_string(i)});
+    }
+    tables.paradox("MANY.DB", {{"A", "ALPHA", 5}}, rows);
+    // The new document, the header and 1234 records.
+    FakeWordServer word([](const std::string&) { return false; }, 2 + 1234);
+    ASSERT_TRUE(word.listening());
+    openForm();
+    setTable("MANY");
+    selectFields({"A"});
+    pushExport();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], (ShownMessage{MessageKind::Info, "DDE Problem",
+                                            "The link to WinWord was lost after record 1234; the "
+                                            "document is incomplete."}));
+    const auto& outcome = form().get<tool::ExportButton>("btnExport").lastOutcome();
+    EXPECT_EQ(outcome.linkLostAfter, 1234);
+    EXPECT_LT(outcome.recordsSent, 3000) << "the run went on after the link was lost";
+    EXPECT_EQ(word.commands().size(), static_cast<std::size_t>(2 + 1234));
 }
 
 TEST_F(LinkTest, RefusedSelectionIsReportedAndTheRunIsIncomplete) {

@@ -14,8 +14,8 @@ namespace export_tests {
 
 using namespace host::dde;
 
-FakeWordServer::FakeWordServer(std::function<bool(const std::string&)> refuse)
-    : refuse_(std::move(refuse)) {
+FakeWordServer::FakeWordServer(std::function<bool(const std::string&)> refuse, long hangUpAfter)
+    : refuse_(std::move(refuse)), hangUpAfter_(hangUpAfter) {
     const auto path = socketPath("WINWORD", CreateMode::CreateIfMissing);
     UniqueFd listener;
     if (path && listenUnixSocket(*path, listener, lock_) == ListenResult::Listening) {
@@ -41,11 +41,16 @@ std::vector<std::string> FakeWordServer::commands() const {
 }
 
 void FakeWordServer::serve() {
-    std::vector<std::pair<UniqueFd, FrameDecoder>> peers;
+    struct Peer {
+        UniqueFd fd;
+        FrameDecoder decoder{FrameDecoder::Accepts::ClientFrames};
+        long executed = 0;
+    };
+    std::vector<Peer> peers;
     while (!stop_) {
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
         for (auto& peer : peers) {
-            fds.push_back({peer.first.get(), POLLIN, 0});
+            fds.push_back({peer.fd.get(), POLLIN, 0});
         }
         if (::poll(fds.data(), fds.size(), 20) <= 0) {
             continue;
@@ -55,14 +60,15 @@ void FakeWordServer::serve() {
             if (fds[i + 1].revents == 0) {
                 continue;
             }
+            Peer& peer = peers[i];
             char buffer[4096];
-            const ssize_t got = ::read(peers[i].first.get(), buffer, sizeof buffer);
+            const ssize_t got = ::read(peer.fd.get(), buffer, sizeof buffer);
             if (got <= 0) {
-                peers[i].first.reset();
+                peer.fd.reset();
                 continue;
             }
-            peers[i].second.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
-            while (auto frame = peers[i].second.next()) {
+            peer.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+            while (auto frame = peer.decoder.next()) {
                 bool accept = true;
                 std::string answer;
                 if (frame->type == FrameType::Execute) {
@@ -75,17 +81,18 @@ void FakeWordServer::serve() {
                 const std::string reply =
                     encodeFrame(accept ? FrameType::Accepted : FrameType::Refused, answer);
                 // A client that gave up waiting may be gone: no SIGPIPE for that.
-                if (::send(peers[i].first.get(), reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
-                    peers[i].first.reset();
+                if (::send(peer.fd.get(), reply.data(), reply.size(), MSG_NOSIGNAL) < 0 ||
+                    (frame->type == FrameType::Execute && ++peer.executed == hangUpAfter_)) {
+                    peer.fd.reset();
                     break;
                 }
             }
         }
-        std::erase_if(peers, [](const auto& peer) { return !peer.first.valid(); });
+        std::erase_if(peers, [](const Peer& peer) { return !peer.fd.valid(); });
         if ((fds[0].revents & POLLIN) != 0) {
             const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0) {
-                peers.emplace_back(UniqueFd(fd), FrameDecoder(FrameDecoder::Accepts::ClientFrames));
+                peers.push_back(Peer{UniqueFd(fd)});
             }
         }
     }

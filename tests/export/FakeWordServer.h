@@ -18,8 +18,9 @@ namespace export_tests {
 
 class FakeWordServer {
 public:
-    // `refuse` says which execute commands get a refusal.
-    explicit FakeWordServer(std::function<bool(const std::string&)> refuse);
+    // `refuse` says which execute commands get a refusal. After answering `hangUpAfter`
+    // execute commands of a conversation (when not negative) it ends the connection.
+    explicit FakeWordServer(std::function<bool(const std::string&)> refuse, long hangUpAfter = -1);
     ~FakeWordServer();
     bool listening() const { return listening_; }
     std::vector<std::string> commands() const;
@@ -28,6 +29,7 @@ private:
     void serve();
 
     std::function<bool(const std::string&)> refuse_;
+    long hangUpAfter_;
     int listener_ = -1;
     host::dde::UniqueFd lock_; // Held while serving: no other server starts meanwhile.
     bool listening_ = false;

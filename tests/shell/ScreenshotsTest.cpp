@@ -95,7 +95,9 @@ protected:
                         {"CITY", "ALPHA", 20},
                         {"COUNTRY", "ALPHA", 20},
                         {"PHONE", "ALPHA", 15}},
-                       rowsOfCustomers(400));
+                       // Enough records for many of the export's yields, which deliver the
+                       // watch's ticks, however fast the records go.
+                       rowsOfCustomers(5000));
         openForm();
         // As a user does: type the name, leave the field (the lists fill), un-select COUNTRY.
         auto& user = host->runtime().input();
@@ -151,7 +153,7 @@ TEST_F(Screenshots, ProgressBoxDuringAnExport) {
     QImage shot;
     std::string leftShown;
     QTimer watch;
-    watch.setInterval(5);
+    watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const int32_t gauge = object("boxGauge").getPosition().w;
         if (shot.isNull() && gauge > 3720 / 3 && form().currentPageNumber() == 3) {

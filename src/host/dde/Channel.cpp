@@ -31,6 +31,8 @@ bool Channel::open(const std::string& service, const std::string& topic) {
     error_.clear();
     kind_ = ChannelError::None;
     lostBecause_.clear();
+    posted_ = {};
+    unwrittenPosts_ = 0;
     if (!connection_) {
         connection_ = std::make_unique<Connection>();
     }
@@ -69,7 +71,7 @@ bool Channel::failOpen(ChannelError kind) {
     return false;
 }
 
-bool Channel::execute(const std::string& command) {
+bool Channel::usable() {
     error_.clear();
     kind_ = ChannelError::None;
     if (!lostBecause_.empty()) {
@@ -82,13 +84,73 @@ bool Channel::execute(const std::string& command) {
         kind_ = ChannelError::NotOpen;
         return false;
     }
-    if (command.size() > kMaxPayloadSize) {
-        // Never sent: the server would end the connection for it. The channel stays usable.
-        error_ = "the command is longer than the 64 MiB limit of a frame";
-        kind_ = ChannelError::TooLong;
+    return true;
+}
+
+namespace {
+bool fitsAFrame(const std::string& command, std::string& error, ChannelError& kind) {
+    if (command.size() <= kMaxPayloadSize) {
+        return true;
+    }
+    // Never sent: the server would end the connection for it. The channel stays usable.
+    error = "the command is longer than the 64 MiB limit of a frame";
+    kind = ChannelError::TooLong;
+    return false;
+}
+
+// Frames posted ahead are written once this many of them, or this many bytes, wait: many to
+// one write, and still a steady flow within the window.
+constexpr std::size_t kWritesPerWindow = 8;
+} // namespace
+
+bool Channel::execute(const std::string& command) {
+    if (!usable() || !fitsAFrame(command, error_, kind_)) {
         return false;
     }
     return accepted('X', command, kMaxPayloadSize);
+}
+
+bool Channel::post(const std::string& command) {
+    if (!usable() || !fitsAFrame(command, error_, kind_)) {
+        return false;
+    }
+    connection_->queue(FrameType::Execute, command, timeout_);
+    ++posted_.sent;
+    ++unwrittenPosts_;
+    if (unwrittenPosts_ < std::max<std::size_t>(1, window_.commands / kWritesPerWindow) &&
+        connection_->unwrittenBytes() < window_.bytes / kWritesPerWindow) {
+        return true;
+    }
+    unwrittenPosts_ = 0;
+    return exchangePosted(window_.commands, window_.bytes);
+}
+
+bool Channel::drain() {
+    if (!usable()) {
+        return false;
+    }
+    return connection_->unanswered() == 0 || exchangePosted(0, 0);
+}
+
+bool Channel::exchangePosted(std::size_t maxUnanswered, std::size_t maxBytes) {
+    const bool ok = connection_->exchange(maxUnanswered, maxBytes, [this](Frame&& answer) {
+        ++posted_.answered;
+        if (answer.type != FrameType::Accepted) {
+            if (posted_.refused++ == 0) {
+                posted_.firstRefusal = std::move(answer.payload);
+            }
+        }
+    });
+    if (!ok) {
+        loseLink();
+    }
+    return ok;
+}
+
+void Channel::loseLink() {
+    error_ = connection_->error();
+    kind_ = ChannelError::LinkLost;
+    lostBecause_ = error_;
 }
 
 std::optional<std::vector<std::string>> Channel::windowTitles() {
@@ -116,11 +178,13 @@ bool Channel::isOpen() const {
 bool Channel::accepted(char type, const std::string& payload, std::uint32_t answerLimit,
                        std::string* answer) {
     lastAnswer_.clear();
+    // What was posted comes first: the answer read next must be this frame's own.
+    if (connection_->unanswered() > 0 && !exchangePosted(0, 0)) {
+        return false;
+    }
     auto reply = connection_->request(static_cast<FrameType>(type), payload, timeout_, answerLimit);
     if (!reply) {
-        error_ = connection_->error();
-        kind_ = ChannelError::LinkLost;
-        lostBecause_ = error_;
+        loseLink();
         return false;
     }
     if (type == 'X') {

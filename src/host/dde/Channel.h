@@ -28,10 +28,32 @@ enum class ChannelError {
     BadService,   // a service name that cannot name a socket
 };
 
+// What became of the commands posted ahead of their answers (Channel::post) since the
+// channel was opened.
+struct PostedCommands {
+    std::uint64_t sent = 0;     // handed to the connection
+    std::uint64_t answered = 0; // answered, in the order they were sent
+    std::uint64_t refused = 0;  // of those answered
+    std::string firstRefusal;   // the reason the first refused one was given
+};
+
+// How many commands posted ahead may wait for their answers at once, and how many bytes of
+// frames they may hold in all.
+struct PostWindow {
+    std::size_t commands = 512;
+    std::size_t bytes = 256 * 1024;
+};
+
 // A DDE conversation with one server, as the host's `dde` variable offers it: open it on a
 // service, execute commands, close it. Every call returns within the answer time limit; a
 // server that dies, breaks the protocol or stays silent for that long breaks the channel:
 // the call gives false and the channel is closed.
+//
+// Commands whose answers the caller need not wait for can be posted: they go out without
+// waiting for the answer of the one before, many to a write, at most a window of them on
+// their way. Their answers are still read and matched to them in order, and counted. Every
+// other call first waits for the answers of everything posted, so that the server sees the
+// same commands in the same order as if each had waited.
 class Channel {
 public:
     static constexpr std::chrono::milliseconds kDefaultAnswerTimeout{5000};
@@ -50,6 +72,14 @@ public:
     // Sends `command` exactly as given; true when the server accepted it. Once the link is
     // lost every later call fails at once, without touching the socket, until the next open.
     bool execute(const std::string& command);
+    // Sends `command` without waiting for its answer, which posted() counts when it comes.
+    // Waits only while the window is full. False when it was never sent (TooLong: the
+    // channel stays usable) or the link is lost, now or while earlier answers came in.
+    bool post(const std::string& command);
+    // Waits until every posted command is answered; false when the link was lost meanwhile.
+    bool drain();
+    const PostedCommands& posted() const { return posted_; }
+    void setPostWindow(PostWindow window) { window_ = window; }
     // The server's window titles, or nothing when the channel is not usable.
     std::optional<std::vector<std::string>> windowTitles();
     // Ends the conversation politely (waits for the answer within the time limit).
@@ -71,6 +101,10 @@ private:
     bool accepted(char type, const std::string& payload, std::uint32_t answerLimit,
                   std::string* answer = nullptr);
     bool failOpen(ChannelError kind);
+    // True when the channel may take a command; otherwise the reason is in error_ and kind_.
+    bool usable();
+    bool exchangePosted(std::size_t maxUnanswered, std::size_t maxBytes);
+    void loseLink();
 
     std::unique_ptr<Connection> connection_;
     std::chrono::milliseconds timeout_;
@@ -78,6 +112,9 @@ private:
     std::string lastAnswer_;
     ChannelError kind_ = ChannelError::None;
     std::string lostBecause_; // set once the link is lost, until the next open
+    PostedCommands posted_;
+    PostWindow window_;
+    std::size_t unwrittenPosts_ = 0;
 };
 
 // The window titles that every live DDE server of this user reports, in the order of their

@@ -13,15 +13,20 @@ bool isServerFrameType(char type) {
 }
 
 std::string encodeFrame(FrameType type, std::string_view payload) {
-    const auto length = static_cast<std::uint32_t>(payload.size());
     std::string frame;
     frame.reserve(kFrameHeaderSize + payload.size());
-    frame.push_back(static_cast<char>(type));
-    for (int shift = 0; shift < 32; shift += 8) {
-        frame.push_back(static_cast<char>((length >> shift) & 0xFFu));
-    }
-    frame.append(payload);
+    appendFrame(frame, type, payload);
     return frame;
+}
+
+void appendFrame(std::string& out, FrameType type, std::string_view payload) {
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    char header[kFrameHeaderSize] = {static_cast<char>(type)};
+    for (int i = 0; i < 4; ++i) {
+        header[1 + i] = static_cast<char>((length >> (8 * i)) & 0xFFu);
+    }
+    out.append(header, sizeof header);
+    out.append(payload);
 }
 
 void FrameDecoder::feed(std::string_view bytes) {

@@ -34,6 +34,8 @@ bool isServerFrameType(char type);
 
 // One type byte, a 4-byte little-endian length, then the payload bytes.
 std::string encodeFrame(FrameType type, std::string_view payload = {});
+// The same frame added at the end of `out`, so that many frames go out in one write.
+void appendFrame(std::string& out, FrameType type, std::string_view payload = {});
 
 // Splits a byte stream into frames. Once a frame is found to be broken (unknown type,
 // oversized length) the decoder stays failed: the connection must end.

@@ -51,6 +51,11 @@ bool Dde::execute(const std::string& command) {
     return channel_.execute(command);
 }
 
+bool Dde::post(const std::string& command) {
+    bytesExecuted_ += command.size();
+    return channel_.post(command);
+}
+
 void Dde::close() {
     channel_.close();
 }

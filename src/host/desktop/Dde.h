@@ -25,6 +25,12 @@ public:
     bool open(const std::string& service, const std::string& topic = {});
     // True when the server accepted the command.
     bool execute(const std::string& command);
+    // Sends the command without waiting for its answer (see host::dde::Channel::post); false
+    // when it was never sent or the link is lost. posted() counts what the answers said.
+    bool post(const std::string& command);
+    // Waits for the answers of everything posted; false when the link was lost meanwhile.
+    bool drain() { return channel_.drain(); }
+    const host::dde::PostedCommands& posted() const { return channel_.posted(); }
     void close();
     bool isOpen() const { return channel_.isOpen(); }
     // The conversation itself, for callers that need its time limit or its answers' texts.
