@@ -14,6 +14,7 @@
 #include "host/qt/Host.h"
 #include "host/ui/Runtime.h"
 #include "shell/ExportForm.h"
+#include "tables/ExportTableField.h"
 
 #include <chrono>
 #include <filesystem>
@@ -81,7 +82,8 @@ int runExportCommand(const CommandLine& line) {
     host.show(form);
     UserInput& user = host.runtime().input();
 
-    auto& tableField = form.get<Field>("fldExportTable");
+    const tool::FormObjects& objects = form.formObjects();
+    Field& tableField = objects.fldExportTable;
     user.click(tableField);
     user.type(form, line.table);
     user.pressKey(form, "VK_TAB");
@@ -91,7 +93,7 @@ int runExportCommand(const CommandLine& line) {
         return 2;
     }
     const std::string table = tableField.value();
-    if (host::data::isBlank(form.get("txtNbrRecs").value())) {
+    if (host::data::isBlank(objects.txtNbrRecs.value())) {
         // The form shows no cause; a cursor of our own learns it.
         host::data::TCursor cursor;
         const std::string cause = cursor.open(table) ? "" : ": " + cursor.openError();
@@ -106,13 +108,13 @@ int runExportCommand(const CommandLine& line) {
         }
     }
 
-    auto& exportButton = form.get<tool::ExportButton>("btnExport");
+    tool::ExportButton& exportButton = objects.btnExport;
     // The run saves its own document and waits for the outcome, with or without --out.
     DocumentSave save(out.path);
     exportButton.setFinalStep([&save](host::system::Dde& dde) { save.run(dde); });
     std::optional<ExportProgress> progress;
     if (line.progress || ExportProgress::standardErrorIsTerminal()) {
-        progress.emplace(form, exportButton, ExportProgress::standardErrorIsTerminal());
+        progress.emplace(form, ExportProgress::standardErrorIsTerminal());
         boxes.beforeWriting = [&progress] {
             progress->interrupt();
         };

@@ -3,6 +3,7 @@
 #include "app/FieldArrangement.h"
 
 #include "host/system/Text.h"
+#include "shell/ExportForm.h"
 
 #include <algorithm>
 
@@ -43,10 +44,11 @@ int32_t positionOf(const List& list, const std::string& item) {
 
 } // namespace
 
-FieldArrangement arrangeFields(host::ui::UserInput& user, host::ui::Form& form,
+FieldArrangement arrangeFields(host::ui::UserInput& user, const tool::ExportForm& form,
                                const std::vector<std::string>& asked, const std::string& table) {
-    auto& selected = form.get<List>("lstSelected");
-    auto& nonSelected = form.get<List>("lstNonSelected");
+    const tool::FormObjects& objects = form.formObjects();
+    List& selected = objects.lstSelected;
+    List& nonSelected = objects.lstNonSelected;
     std::vector<std::string> offered = selected.items();
     offered.insert(offered.end(), nonSelected.items().begin(), nonSelected.items().end());
 
@@ -57,12 +59,12 @@ FieldArrangement arrangeFields(host::ui::UserInput& user, host::ui::Form& form,
         return result;
     }
     // Each round moves one field or stops, so the loops end whatever the chooser does.
-    host::ui::Object& unSelect = form.get("btnUnSelect");
+    host::ui::Object& unSelect = objects.btnUnSelect;
     for (int32_t rounds = selected.count(); rounds > 0 && selected.count() > 0; --rounds) {
         user.clickItem(selected, 1);
         user.click(unSelect);
     }
-    host::ui::Object& select = form.get("btnSelect");
+    host::ui::Object& select = objects.btnSelect;
     for (const std::string& name : chosen) {
         const int32_t position = positionOf(nonSelected, name);
         if (position == 0 || !user.clickItem(nonSelected, position)) {

@@ -4,11 +4,14 @@
 
 // ddexport export --fields: the field chooser arranged as a user arranges it.
 
-#include "host/ui/Form.h"
 #include "host/ui/UserInput.h"
 
 #include <string>
 #include <vector>
+
+namespace tool {
+class ExportForm;
+}
 
 namespace app {
 
@@ -23,7 +26,7 @@ struct FieldArrangement {
 // Un-selects every field, then selects the asked-for ones (letter case aside) in their order,
 // each made current by a click on it and moved with the Select button, so that the chooser's
 // own warnings and status texts run.
-FieldArrangement arrangeFields(host::ui::UserInput& user, host::ui::Form& form,
+FieldArrangement arrangeFields(host::ui::UserInput& user, const tool::ExportForm& form,
                                const std::vector<std::string>& asked, const std::string& table);
 
 } // namespace app

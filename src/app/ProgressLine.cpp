@@ -4,6 +4,7 @@
 
 #include "export/ExportButton.h"
 #include "host/ui/Form.h"
+#include "shell/ExportForm.h"
 
 #include <cmath>
 #include <sys/ioctl.h>
@@ -112,11 +113,11 @@ std::string exportResult(int recordsSent, int recordsCounted, bool complete,
     return result;
 }
 
-ExportProgress::ExportProgress(host::ui::Form& form, const tool::ExportButton& button, bool inPlace)
-    : form_(form), button_(button), start_(ProgressLine::Clock::now()),
+ExportProgress::ExportProgress(tool::ExportForm& form, bool inPlace)
+    : form_(form), button_(form.formObjects().btnExport), start_(ProgressLine::Clock::now()),
       line_(stderr, inPlace, inPlace ? terminalWidth() : 0) {
-    const host::ui::Object* text = &form.get("txtPleaseWait");
-    const host::ui::Object* gauge = &form.get("txtPct");
+    const host::ui::Object* text = &form.formObjects().txtPleaseWait;
+    const host::ui::Object* gauge = &form.formObjects().txtPct;
     form.setChangeListener(
         [this, text, gauge](const host::ui::Object& object, host::ui::Change change) {
             if (change != host::ui::Change::Text || (&object != text && &object != gauge) ||

@@ -7,12 +7,10 @@
 #include <optional>
 #include <string>
 
-namespace host::ui {
-class Form;
-}
 namespace tool {
 class ExportButton;
-}
+class ExportForm;
+} // namespace tool
 
 namespace app {
 
@@ -62,7 +60,7 @@ private:
 class ExportProgress {
 public:
     // `inPlace`: standard error is a terminal.
-    ExportProgress(host::ui::Form& form, const tool::ExportButton& button, bool inPlace);
+    ExportProgress(tool::ExportForm& form, bool inPlace);
     ~ExportProgress();
     ExportProgress(const ExportProgress&) = delete;
     ExportProgress& operator=(const ExportProgress&) = delete;
@@ -75,7 +73,7 @@ public:
     static bool standardErrorIsTerminal();
 
 private:
-    host::ui::Form& form_;
+    tool::ExportForm& form_;
     const tool::ExportButton& button_;
     ProgressLine::Clock::time_point start_;
     ProgressLine line_;

@@ -22,21 +22,30 @@ void ChooserList::mouseUp(MouseEvent& event) {
     event.passEvent();
 }
 
+void ChooserButton::built() {
+    chooser_ = &enclosing<FieldChooser>();
+}
+
 void SelectButton::pushButton(Event& event) {
     event.doDefault();
-    get<FieldChooser>("boxLists").MoveSelectedItem(true);
+    chooser().MoveSelectedItem(true);
     message("");
 }
 
 void UnSelectButton::pushButton(Event& event) {
     event.doDefault();
-    get<FieldChooser>("boxLists").MoveSelectedItem(false);
+    chooser().MoveSelectedItem(false);
     message("");
+}
+
+void ArrowButton::built() {
+    chooser_ = &enclosing<FieldChooser>();
+    list_ = &get<List>(listName_);
 }
 
 void ArrowButton::mouseClick(MouseEvent&) {
     setRasterOperation(NotSourceCopy);
-    get<FieldChooser>("boxLists").MoveListItemUpOrDown(direction_, get<List>(list_));
+    chooser_->MoveListItemUpOrDown(direction_, *list_);
     setRasterOperation(SourceCopy);
 }
 

@@ -12,6 +12,8 @@
 
 namespace tool {
 
+class FieldChooser;
+
 // lstSelected and lstNonSelected. A press makes the item under the mouse current before the box
 // sees it; a held mouse never moves the current item, so the pressed item is the dragged one.
 class ChooserList : public host::ui::List {
@@ -21,14 +23,26 @@ public:
     void mouseUp(host::ui::MouseEvent& event) override;
 };
 
+// A button inside the field chooser, which it reaches as the box around it.
+class ChooserButton : public host::ui::Button {
+public:
+    void built() override;
+
+protected:
+    FieldChooser& chooser() const { return *chooser_; }
+
+private:
+    FieldChooser* chooser_ = nullptr;
+};
+
 // ">> Select >>": moves the current non-selected field to the selected list.
-class SelectButton : public host::ui::Button {
+class SelectButton : public ChooserButton {
 public:
     void pushButton(host::ui::Event& event) override;
 };
 
 // "<< Un-select <<": moves the current selected field to the non-selected list.
-class UnSelectButton : public host::ui::Button {
+class UnSelectButton : public ChooserButton {
 public:
     void pushButton(host::ui::Event& event) override;
 };
@@ -38,12 +52,15 @@ public:
 class ArrowButton : public host::ui::BitmapButton {
 public:
     ArrowButton(std::string list, std::string direction)
-        : list_(std::move(list)), direction_(std::move(direction)) {}
+        : listName_(std::move(list)), direction_(std::move(direction)) {}
+    void built() override;
     void mouseClick(host::ui::MouseEvent& event) override;
 
 private:
-    std::string list_;
+    std::string listName_;
     std::string direction_;
+    FieldChooser* chooser_ = nullptr;
+    host::ui::List* list_ = nullptr;
 };
 
 // The factory of an arrow button for a layout row: the list it moves in and "UP" or "DOWN".

@@ -18,22 +18,27 @@ bool sameName(const std::string& a, const std::string& b) {
     return upper(a) == upper(b);
 }
 
-bool isNamed(const Object* object, const std::string& name) {
-    return object != nullptr && sameName(object->name(), name);
-}
-
 } // namespace
+
+void FieldChooser::built() {
+    fldNonSelected_ = &get<Field>("fldNonSelected");
+    lstNonSelected_ = &get<List>("lstNonSelected");
+    fldSelected_ = &get<Field>("fldSelected");
+    lstSelected_ = &get<List>("lstSelected");
+    btnSelect_ = &get<Button>("btnSelect");
+    btnUnSelect_ = &get<Button>("btnUnSelect");
+    btmpNSUp_ = &get<BitmapButton>("btmpNSUp");
+    btmpNSDown_ = &get<BitmapButton>("btmpNSDown");
+    btmpSUp_ = &get<BitmapButton>("btmpSUp");
+    btmpSDown_ = &get<BitmapButton>("btmpSDown");
+}
 
 ChooserForm& FieldChooser::chooserForm() const {
     return formAs<ChooserForm>();
 }
 
-List& FieldChooser::lstSelected() const {
-    return get<List>("lstSelected");
-}
-
-List& FieldChooser::lstNonSelected() const {
-    return get<List>("lstNonSelected");
+bool FieldChooser::isList(const Object* object) const {
+    return object == lstNonSelected_ || object == lstSelected_;
 }
 
 void FieldChooser::open(Event& event) {
@@ -48,22 +53,22 @@ void FieldChooser::open(Event& event) {
 
 void FieldChooser::SetUpUIMessages() {
     DynArray<std::string>& dyUiObjMsg = chooserForm().hoverHints();
-    dyUiObjMsg["fldSelected"] = "List of selected items";
-    dyUiObjMsg["fldNonSelected"] = "List of non-selected items";
-    dyUiObjMsg["btnSelect"] = "Move items from the non-selected to the selected list";
-    dyUiObjMsg["btnUnSelect"] = "Move items from the selected to the non-selected list";
-    dyUiObjMsg["btmpNSUp"] = "Move non-selected item up in list";
-    dyUiObjMsg["btmpNSDown"] = "Move non-selected item down in list";
-    dyUiObjMsg["btmpSUp"] = "Move selected item up in list";
-    dyUiObjMsg["btmpSDown"] = "Move selected item down in list";
+    dyUiObjMsg[fldSelected_->name()] = "List of selected items";
+    dyUiObjMsg[fldNonSelected_->name()] = "List of non-selected items";
+    dyUiObjMsg[btnSelect_->name()] = "Move items from the non-selected to the selected list";
+    dyUiObjMsg[btnUnSelect_->name()] = "Move items from the selected to the non-selected list";
+    dyUiObjMsg[btmpNSUp_->name()] = "Move non-selected item up in list";
+    dyUiObjMsg[btmpNSDown_->name()] = "Move non-selected item down in list";
+    dyUiObjMsg[btmpSUp_->name()] = "Move selected item up in list";
+    dyUiObjMsg[btmpSDown_->name()] = "Move selected item down in list";
 }
 
 void FieldChooser::SetUpAltKeys() {
     DynArray<UIObject>& dyKeys = chooserForm().hotKeys();
-    dyKeys["Alt+N"].attach(*this, "fldNonSelected");
-    dyKeys["Alt+T"].attach(*this, "fldSelected");
-    dyKeys["Alt+S"].attach(*this, "btnSelect");
-    dyKeys["Alt+U"].attach(*this, "btnUnSelect");
+    dyKeys["Alt+N"].attach(*fldNonSelected_);
+    dyKeys["Alt+T"].attach(*fldSelected_);
+    dyKeys["Alt+S"].attach(*btnSelect_);
+    dyKeys["Alt+U"].attach(*btnUnSelect_);
 }
 
 void FieldChooser::MoveSelectedItem(bool lSelect) {
@@ -120,7 +125,7 @@ void FieldChooser::setPointer(int16_t shape) const {
 
 void FieldChooser::mouseDown(MouseEvent& event) {
     Object* target = event.getTarget();
-    if (!isNamed(target, "lstNonSelected") && !isNamed(target, "lstSelected")) {
+    if (!isList(target)) {
         return;
     }
     auto* list = dynamic_cast<List*>(target);
@@ -149,9 +154,9 @@ void FieldChooser::mouseMove(MouseEvent& event) {
         message("");
         return;
     }
-    const bool fromSelected = sameName(aFromObj, "lstSelected");
-    const std::string dropTarget = fromSelected ? "lstNonSelected" : "lstSelected";
-    if (isNamed(event.getObjectHit(), dropTarget)) {
+    const bool fromSelected = sameName(aFromObj, lstSelected_->name());
+    const List* dropTarget = fromSelected ? lstNonSelected_ : lstSelected_;
+    if (event.getObjectHit() == dropTarget) {
         message(fromSelected ? "You can drop the selected list item here."
                              : "You can drop the non-selected list item here.");
         setPointer(DropOk);
@@ -168,7 +173,7 @@ void FieldChooser::mouseUp(MouseEvent& event) {
     if (lDrag) {
         List& selected = lstSelected();
         List& nonSelected = lstNonSelected();
-        const bool fromSelected = sameName(aFromObj, "lstSelected");
+        const bool fromSelected = sameName(aFromObj, lstSelected_->name());
         // The mouse-up comes to the list where the mouse went down, wherever it is released,
         // so the drop asks the lists where the mouse is.
         List* from = nullptr;

@@ -23,6 +23,7 @@ public:
 
     static constexpr const char* selectWarning = "Please select an item before you try to move it.";
 
+    void built() override;
     void open(host::ui::Event& event) override;
     void mouseDown(host::ui::MouseEvent& event) override;
     void mouseMove(host::ui::MouseEvent& event) override;
@@ -40,15 +41,29 @@ public:
     std::string aFromObj;
     std::string aDragVal;
 
+    host::ui::List& lstSelected() const { return *lstSelected_; }
+    host::ui::List& lstNonSelected() const { return *lstNonSelected_; }
+
 private:
     void SetUpUIMessages();
     void SetUpAltKeys();
     ChooserForm& chooserForm() const;
-    host::ui::List& lstSelected() const;
-    host::ui::List& lstNonSelected() const;
+    bool isList(const host::ui::Object* object) const;
     void setPointer(int16_t shape) const;
     // The arrow back and the drag state idle.
     void endDrag();
+
+    // The box's own objects, looked up when the form is built.
+    host::ui::Field* fldNonSelected_ = nullptr;
+    host::ui::List* lstNonSelected_ = nullptr;
+    host::ui::Field* fldSelected_ = nullptr;
+    host::ui::List* lstSelected_ = nullptr;
+    host::ui::Button* btnSelect_ = nullptr;
+    host::ui::Button* btnUnSelect_ = nullptr;
+    host::ui::BitmapButton* btmpNSUp_ = nullptr;
+    host::ui::BitmapButton* btmpNSDown_ = nullptr;
+    host::ui::BitmapButton* btmpSUp_ = nullptr;
+    host::ui::BitmapButton* btmpSDown_ = nullptr;
 };
 
 } // namespace tool

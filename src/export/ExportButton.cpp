@@ -26,8 +26,12 @@ void ExportButton::pushButton(Event& event) {
     ExportController();
 }
 
+const ExportObjects& ExportButton::exportObjects() const {
+    return formAs<PipelineForm>().exportObjects();
+}
+
 void ExportButton::progress(const std::string& text) {
-    get("txtPleaseWait").setValue(text);
+    exportObjects().txtPleaseWait.setValue(text);
 }
 
 void ExportButton::ExportController() {
@@ -46,7 +50,7 @@ void ExportButton::ExportController() {
 
 void ExportButton::runExport() {
     outcome_ = {};
-    auto& lstSelected = get<List>("lstSelected");
+    auto& lstSelected = exportObjects().lstSelected;
     if (lstSelected.count() == 0 ||
         (lstSelected.count() == 1 && host::data::isBlank(lstSelected.value()))) {
         msgStop("No Export Fields", "You must select at least one field to export.");
@@ -55,14 +59,14 @@ void ExportButton::runExport() {
 
     setMouseShape(MouseWait);
     delayScreenUpdates(Yes);
-    auto& gauge = get<PercentGauge>("boxPercentGauge");
-    auto& blinker = get<Blinker>("boxBlinker");
+    auto& gauge = exportObjects().boxPercentGauge;
+    auto& blinker = exportObjects().boxBlinker;
     gauge.ShowGauge();
     blinker.Blink("start");
 
     host::data::TCursor tcC;
     host::system::Dde ddeChannel(*this);
-    if (tcC.open(get("fldExportTable").value())) {
+    if (tcC.open(exportObjects().fldExportTable.value())) {
         const int32_t liRecs = tcC.nRecords();
         if (lGetDDEChannel("Microsoft Word", "WINWORD", ddeChannel)) {
             progress("Attempting to create new WinWord document...");
@@ -95,7 +99,7 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     outcome_.headerRefused = !send(ddeChannel, word::insert(aBuildHeader()), 0);
 
     progress("Sending data to WinWord");
-    auto& pctGauge = get<PctGauge>("boxPctGauge");
+    auto& pctGauge = exportObjects().boxPctGauge;
     // Once the link is lost nothing more can reach the document: the run stops at once.
     for (bool more = !outcome_.linkLost() && tcC.first(); more && !outcome_.linkLost();
          more = tcC.next()) {
@@ -208,7 +212,7 @@ void ExportButton::reportRefusals() {
 
 void ExportButton::BuildFieldList() {
     progress("Building list of fields to export...");
-    auto& lstSelected = get<List>("lstSelected");
+    auto& lstSelected = exportObjects().lstSelected;
     auto& ayFieldList = formAs<PipelineForm>().ayFieldList;
     const int32_t remembered = lstSelected.selection();
     const int32_t n = lstSelected.count();

@@ -14,6 +14,8 @@
 
 namespace tool {
 
+struct ExportObjects;
+
 // What the last run achieved, for callers that report it (the headless export).
 struct ExportOutcome {
     bool documentMade = false; // the word processor accepted the new document
@@ -65,6 +67,7 @@ public:
     const ExportOutcome& lastOutcome() const { return outcome_; }
 
 private:
+    const ExportObjects& exportObjects() const;
     void runExport();
     void exportRecords(host::data::TCursor& tcC, host::system::Dde& ddeChannel, int32_t liRecs);
     // Sends one command; false when it failed. A lost link is noted with the number of

@@ -2,17 +2,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What a form must supply to hold the Export button: the check of a table name that was left
-// unchecked, and the form-level list of the fields that a run exports.
+// What a form must supply to hold the Export button: the objects that a run reads and shows
+// its progress in, the check of a table name that was left unchecked, and the form-level list
+// of the fields that a run exports.
 
 #include "host/system/Array.h"
 
+namespace host::ui {
+class Field;
+class List;
+class Text;
+} // namespace host::ui
+
 namespace tool {
+
+class Blinker;
+class PctGauge;
+class PercentGauge;
+
+// The form's objects of those names.
+struct ExportObjects {
+    host::ui::Field& fldExportTable;
+    host::ui::List& lstSelected;
+    host::ui::Text& txtPleaseWait;
+    PercentGauge& boxPercentGauge;
+    PctGauge& boxPctGauge;
+    Blinker& boxBlinker;
+};
 
 class PipelineForm {
 public:
     virtual ~PipelineForm() = default;
 
+    virtual const ExportObjects& exportObjects() const = 0;
     // A table name taken unchecked on the way to Done is checked now, so that the lists belong
     // to the table that the run opens.
     virtual void checkNameTakenForDone() = 0;

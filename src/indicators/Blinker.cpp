@@ -8,12 +8,9 @@ namespace tool {
 
 using host::system::upper;
 
-host::ui::Object& Blinker::leftRed() {
-    return get("bmpLeftRed");
-}
-
-host::ui::Object& Blinker::rightRed() {
-    return get("bmpRightRed");
+void Blinker::built() {
+    bmpLeftRed_ = &get<host::ui::Bitmap>("bmpLeftRed");
+    bmpRightRed_ = &get<host::ui::Bitmap>("bmpRightRed");
 }
 
 void Blinker::Blink(const std::string& aStatus) {
@@ -22,13 +19,13 @@ void Blinker::Blink(const std::string& aStatus) {
         return;
     }
     killTimer();
-    rightRed().setVisible(true);
-    leftRed().setVisible(false);
+    bmpRightRed_->setVisible(true);
+    bmpLeftRed_->setVisible(false);
 }
 
 void Blinker::timer(host::ui::TimerEvent&) {
-    rightRed().setVisible(!rightRed().visible());
-    leftRed().setVisible(!rightRed().visible());
+    bmpRightRed_->setVisible(!bmpRightRed_->visible());
+    bmpLeftRed_->setVisible(!bmpRightRed_->visible());
 }
 
 } // namespace tool

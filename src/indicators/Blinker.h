@@ -13,11 +13,12 @@ class Blinker : public host::ui::Box {
 public:
     // "start" in any letter case starts the blinking; anything else stops it at the rest state.
     void Blink(const std::string& aStatus);
+    void built() override;
     void timer(host::ui::TimerEvent& event) override;
 
 private:
-    host::ui::Object& leftRed();
-    host::ui::Object& rightRed();
+    host::ui::Bitmap* bmpLeftRed_ = nullptr;
+    host::ui::Bitmap* bmpRightRed_ = nullptr;
 };
 
 } // namespace tool

@@ -13,8 +13,12 @@ namespace tool {
 
 using namespace host::ui;
 
+void PercentGauge::built() {
+    boxPctGauge_ = &get<PctGauge>("boxPctGauge");
+}
+
 void PercentGauge::ShowGauge() {
-    get<PctGauge>("boxPctGauge").InitGauge();
+    boxPctGauge_->InitGauge();
 
     uiCallingObject = UIObject{}; // nothing of an earlier run: no focus means none to give back
     if (Object* focused = active()) {
@@ -68,24 +72,15 @@ int32_t PercentGauge::metricTwips(uint16_t index, bool horizontal) const {
     return horizontal ? twips.x : twips.y;
 }
 
-Object& PctGauge::txtPct() {
-    if (txtPct_ == nullptr) {
-        txtPct_ = &get("txtPct");
-    }
-    return *txtPct_;
-}
-
-Object& PctGauge::boxGauge() {
-    if (boxGauge_ == nullptr) {
-        boxGauge_ = &get("boxGauge");
-    }
-    return *boxGauge_;
+void PctGauge::built() {
+    txtPct_ = &get<Text>("txtPct");
+    boxGauge_ = &get<Box>("boxGauge");
 }
 
 void PctGauge::InitGauge() {
-    txtPct().setValue("");
-    ptTxtPctSize = txtPct().size();
-    boxGauge().setSize(Point{1, ptTxtPctSize.y});
+    txtPct_->setValue("");
+    ptTxtPctSize = txtPct_->size();
+    boxGauge_->setSize(Point{1, ptTxtPctSize.y});
 }
 
 void PctGauge::ChangePercentGauge(double nNewPct) {
@@ -95,13 +90,13 @@ void PctGauge::ChangePercentGauge(double nNewPct) {
     const auto iNewPct =
         static_cast<int16_t>(std::isnan(nNewPct) ? 0.0 : std::clamp(nNewPct, lowest, highest));
     const int32_t width = ptTxtPctSize.x * iNewPct / 100;
-    boxGauge().setSize(Point{std::max(width, 0), ptTxtPctSize.y});
+    boxGauge_->setSize(Point{std::max(width, 0), ptTxtPctSize.y});
     if (iNewPct != figurePct_ || figure_.empty()) {
         figure_ = host::system::format("W4,AC",
                                        host::system::strval(static_cast<int64_t>(iNewPct)) + "%");
         figurePct_ = iNewPct;
     }
-    txtPct().setValue(figure_);
+    txtPct_->setValue(figure_);
 }
 
 } // namespace tool

@@ -14,8 +14,11 @@ namespace tool {
 
 // boxPercentGauge: shrinks the form window to itself and takes the focus (ShowGauge), then gives
 // both back (HideGauge). Every size it uses is read at run time.
+class PctGauge;
+
 class PercentGauge : public host::ui::Box {
 public:
+    void built() override;
     void ShowGauge();
     void HideGauge();
     void canDepart(host::ui::MoveEvent& event) override;
@@ -23,6 +26,7 @@ public:
 private:
     int32_t metricTwips(uint16_t index, bool horizontal) const;
 
+    PctGauge* boxPctGauge_ = nullptr;
     host::ui::FormRef fCrnt;
     int32_t liFX = 0, liFY = 0, liFW = 0, liFH = 0;
     int32_t liBX = 0, liBY = 0, liBW = 0, liBH = 0;
@@ -32,16 +36,14 @@ private:
 // boxPctGauge: a bar over the percent figure; its full size is that of txtPct.
 class PctGauge : public host::ui::Box {
 public:
+    void built() override;
     void InitGauge();
     void ChangePercentGauge(double nNewPct);
 
 private:
-    host::ui::Object& txtPct();
-    host::ui::Object& boxGauge();
-
     host::ui::Point ptTxtPctSize;
-    host::ui::Object* txtPct_ = nullptr;
-    host::ui::Object* boxGauge_ = nullptr;
+    host::ui::Text* txtPct_ = nullptr;
+    host::ui::Box* boxGauge_ = nullptr;
     // The figure of the last whole percent shown: the export asks for the same one many
     // records in a row.
     int16_t figurePct_ = -1;

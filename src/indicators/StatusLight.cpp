@@ -26,6 +26,16 @@ std::string colourName(int32_t colour) {
 
 } // namespace
 
+void StatusLight::built() {
+    bmpRedLight_ = &get<Bitmap>("bmpRedLight");
+    bmpGreenLight_ = &get<Bitmap>("bmpGreenLight");
+    bmpGrayLight_ = &get<Bitmap>("bmpGrayLight");
+}
+
+Bitmap& StatusLight::lamp(int32_t colour) const {
+    return colour == Red ? *bmpRedLight_ : colour == Green ? *bmpGreenLight_ : *bmpGrayLight_;
+}
+
 void StatusLight::Lights(int32_t iLight, const std::string& aState) {
     iTopLight = iLight;
     if (!isLampColour(iLight)) {
@@ -40,13 +50,10 @@ void StatusLight::Lights(int32_t iLight, const std::string& aState) {
         killTimer();
     } else if (state == "ON") {
         killTimer();
-        get("bmpRedLight").setVisible(false);
-        get("bmpGreenLight").setVisible(false);
-        get("bmpGrayLight").setVisible(false);
-        UIObject uiLamp;
-        if (uiLamp.attach(*this, "bmp" + colourName(iLight) + "Light")) {
-            uiLamp->setVisible(true);
-        }
+        bmpRedLight_->setVisible(false);
+        bmpGreenLight_->setVisible(false);
+        bmpGrayLight_->setVisible(false);
+        lamp(iLight).setVisible(true);
     } else {
         beep();
         msgInfo("Developer Error", "Invalid blinker \"aState\" parameter:" + aState + ".");
@@ -54,15 +61,15 @@ void StatusLight::Lights(int32_t iLight, const std::string& aState) {
 }
 
 void StatusLight::open(Event&) {
-    get("bmpGreenLight").setVisible(false);
-    get("bmpRedLight").setVisible(false);
-    get("bmpGrayLight").setVisible(true);
+    bmpGreenLight_->setVisible(false);
+    bmpRedLight_->setVisible(false);
+    bmpGrayLight_->setVisible(true);
 }
 
 void StatusLight::timer(TimerEvent&) {
-    Object& red = get("bmpRedLight");
-    Object& green = get("bmpGreenLight");
-    Object& gray = get("bmpGrayLight");
+    Object& red = *bmpRedLight_;
+    Object& green = *bmpGreenLight_;
+    Object& gray = *bmpGrayLight_;
     if (iTopLight == Green) {
         green.setVisible(!green.visible());
         red.setVisible(false);

@@ -19,11 +19,20 @@ public:
     // lamps, though iLight is kept as the selected colour either way.
     void Lights(int32_t iLight, const std::string& aState);
 
+    void built() override;
     void open(host::ui::Event& event) override;
     void timer(host::ui::TimerEvent& event) override;
 
     // The colour of the last Lights call.
     int32_t iTopLight = host::ui::Gray;
+
+private:
+    // The lamp of a colour that isLampColour accepts.
+    host::ui::Bitmap& lamp(int32_t colour) const;
+
+    host::ui::Bitmap* bmpRedLight_ = nullptr;
+    host::ui::Bitmap* bmpGreenLight_ = nullptr;
+    host::ui::Bitmap* bmpGrayLight_ = nullptr;
 };
 
 } // namespace tool

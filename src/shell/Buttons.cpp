@@ -3,6 +3,7 @@
 #include "shell/Buttons.h"
 
 #include "host/ui/Form.h"
+#include "shell/ExportForm.h"
 #include "shell/FormLayout.h"
 #include "tables/ExportTableField.h"
 
@@ -17,7 +18,7 @@ void DoneButton::pushButton(Event& event) {
 
 void DoneButton::canDepart(MoveEvent& /*event*/) {
     // A table name taken unchecked on the way here, since the form was to close, is checked now.
-    get<ExportTableField>("fldExportTable").checkNameTakenForDone();
+    formAs<ExportForm>().checkNameTakenForDone();
 }
 
 void HelpButton::pushButton(Event& event) {
@@ -28,7 +29,7 @@ void HelpButton::pushButton(Event& event) {
 void ReturnButton::pushButton(Event& event) {
     event.doDefault();
     form().moveToPage(MainPage);
-    get("fldExportTable").moveTo();
+    formAs<ExportForm>().formObjects().fldExportTable.moveTo();
 }
 
 } // namespace tool

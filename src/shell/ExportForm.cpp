@@ -13,18 +13,23 @@ ExportForm::ExportForm() : ExportForm(formLayout()) {}
 
 ExportForm::ExportForm(const std::vector<host::ui::LayoutRow>& rows) : Form("DDE Export Tool") {
     build(rows);
+    objects_.emplace(*this);
 }
 
 void ExportForm::BuildLists(bool lClear) {
-    buildFieldLists(*this, lClear);
+    buildFieldLists(objects_->fieldLists, lClear);
 }
 
 bool ExportForm::lIsTableValid(const std::string& aTable) const {
     return tool::lIsTableValid(*this, aTable);
 }
 
+const host::ui::Object& ExportForm::doneButton() const {
+    return objects_->btnDone;
+}
+
 void ExportForm::checkNameTakenForDone() {
-    get<ExportTableField>("fldExportTable").checkNameTakenForDone();
+    objects_->fldExportTable.checkNameTakenForDone();
 }
 
 } // namespace tool

@@ -9,8 +9,10 @@
 #include "host/ui/DynArray.h"
 #include "host/ui/Form.h"
 #include "host/ui/Object.h"
+#include "shell/FormObjects.h"
 #include "tables/TableForm.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,13 @@ public:
     // A form from other rows (tests put a probe in place of an object).
     explicit ExportForm(const std::vector<host::ui::LayoutRow>& rows);
 
+    // The objects that the form's code works with.
+    const FormObjects& formObjects() const { return *objects_; }
+
     void BuildLists(bool lClear) override;
     bool lIsTableValid(const std::string& aTable) const override;
+    const host::ui::Object& doneButton() const override;
+    const ExportObjects& exportObjects() const override { return objects_->pipeline; }
     void checkNameTakenForDone() override;
     host::ui::DynArray<std::string>& hoverHints() override { return dyUiObjMsg; }
     host::ui::DynArray<host::ui::UIObject>& hotKeys() override { return dyKeys; }
@@ -42,6 +49,9 @@ public:
     // The hot-key table and the hover-hint table.
     host::ui::DynArray<host::ui::UIObject> dyKeys;
     host::ui::DynArray<std::string> dyUiObjMsg;
+
+private:
+    std::optional<FormObjects> objects_;
 };
 
 } // namespace tool

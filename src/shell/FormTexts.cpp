@@ -8,16 +8,13 @@ using namespace host::ui;
 
 const char* const Banner = "Varnek's Export Tool v2.0 - made for ddexport by its developers";
 
-const std::vector<std::pair<std::string, std::string>>& mainPageHints() {
-    static const std::vector<std::pair<std::string, std::string>> hints = {
-        {"fldExportTable", "Right click or ctrl+spacebar for file browser"},
-        {"btnExport", "Export the selected fields from the Export table to WinWord"},
-        {"btnDone", "Close this dialog"},
-        {"btnHelp", "Press me for instructions on using Varnek's Export Tool."},
-        {"btnReturn", "Return to the main screen"},
-    };
-    return hints;
-}
+const MainPageHints mainPageHints = {
+    .exportTable = "Right click or ctrl+spacebar for file browser",
+    .exportButton = "Export the selected fields from the Export table to WinWord",
+    .doneButton = "Close this dialog",
+    .helpButton = "Press me for instructions on using Varnek's Export Tool.",
+    .returnButton = "Return to the main screen",
+};
 
 RichText helpTitle() {
     return {

@@ -7,18 +7,21 @@
 
 #include "host/ui/Types.h"
 
-#include <string>
-#include <utility>
-#include <vector>
-
 namespace tool {
 
 // Shown in the status bar whenever the mouse leaves an object.
 extern const char* const Banner;
 
-// Object name and hint, for the hints that the main page registers (the help page's Done
-// button among them: the one table serves every page).
-const std::vector<std::pair<std::string, std::string>>& mainPageHints();
+// The hints that the main page registers, of the export-table field and the Export, Done, Help
+// and Return buttons (the help page's Done button among them: the one table serves every page).
+struct MainPageHints {
+    const char* exportTable;
+    const char* exportButton;
+    const char* doneButton;
+    const char* helpButton;
+    const char* returnButton;
+};
+extern const MainPageHints mainPageHints;
 
 // txtHelpTitle: the tool's name and its maker.
 host::ui::RichText helpTitle();

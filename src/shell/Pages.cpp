@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/Pages.h"
 
+#include "export/ExportButton.h"
 #include "indicators/StatusLight.h"
 #include "shell/ExportForm.h"
 #include "shell/FormTexts.h"
+#include "tables/ExportTableField.h"
 
 #include <string>
 #include <utility>
@@ -16,22 +18,27 @@ using namespace host::ui;
 
 namespace {
 
-using KeyTable = std::vector<std::pair<std::string, std::string>>;
-
 // Key text and the object its click reaches.
-const KeyTable mainPageKeys = {
-    {"Alt+X", "btnExport"},      {"Alt+A", "fldExportTable"}, {"Alt+D", "btnDone"},
-    {"Alt+N", "fldNonSelected"}, {"Alt+T", "fldSelected"},    {"Alt+S", "btnSelect"},
-    {"Alt+U", "btnUnSelect"},    {"Alt+H", "btnHelp"},        {"Alt+Q", "btnHelp"},
-};
-const KeyTable helpPageKeys = {{"Alt+D", "btnReturn"}};
+using KeyTable = std::vector<std::pair<std::string, Object*>>;
+
+KeyTable mainPageKeys(const FormObjects& o) {
+    return {
+        {"Alt+X", &o.btnExport},      {"Alt+A", &o.fldExportTable}, {"Alt+D", &o.btnDone},
+        {"Alt+N", &o.fldNonSelected}, {"Alt+T", &o.fldSelected},    {"Alt+S", &o.btnSelect},
+        {"Alt+U", &o.btnUnSelect},    {"Alt+H", &o.btnHelp},        {"Alt+Q", &o.btnHelp},
+    };
+}
+
+KeyTable helpPageKeys(const FormObjects& o) {
+    return {{"Alt+D", &o.btnReturn}};
+}
 
 // The hot-key table holds the keys of the page arrived on last.
-void registerKeys(const Object& page, const KeyTable& keys) {
-    auto& dyKeys = page.formAs<ExportForm>().dyKeys;
-    dyKeys.empty();
-    for (const auto& [key, name] : keys) {
-        dyKeys[key].attach(page, name);
+void registerKeys(const Object& page, KeyTable (*keysOf)(const FormObjects&)) {
+    auto& form = page.formAs<ExportForm>();
+    form.dyKeys.empty();
+    for (const auto& [key, object] : keysOf(form.formObjects())) {
+        form.dyKeys[key].attach(*object);
     }
 }
 
@@ -46,10 +53,16 @@ void ButtonOnlyPage::canDepart(MoveEvent& event) {
 void PgMain::open(Event& event) {
     // Everything on the page opens first, the light included, whose own open turns it gray.
     event.doDefault();
-    get<StatusLight>("boxStatusLight").Lights(Green, "ON");
     auto& form = formAs<ExportForm>();
-    for (const auto& [name, hint] : mainPageHints()) {
-        form.dyUiObjMsg[name] = hint;
+    const FormObjects& o = form.formObjects();
+    o.boxStatusLight.Lights(Green, "ON");
+    const std::pair<const Object&, const char*> hints[] = {
+        {o.fldExportTable, mainPageHints.exportTable}, {o.btnExport, mainPageHints.exportButton},
+        {o.btnDone, mainPageHints.doneButton},         {o.btnHelp, mainPageHints.helpButton},
+        {o.btnReturn, mainPageHints.returnButton},
+    };
+    for (const auto& [object, hint] : hints) {
+        form.dyUiObjMsg[object.name()] = hint;
     }
     form.lCheckValid = true;
 }

@@ -51,9 +51,8 @@ void ExportTableField::placeChosenName(const std::string& aSelectedTable) {
 }
 
 void ExportTableField::canDepart(MoveEvent& event) {
-    const Object* destination = event.getDestination();
-    formAs<TableForm>().lCheckValid =
-        destination == nullptr || host::system::upper(destination->name()) != "BTNDONE";
+    auto& tableForm = formAs<TableForm>();
+    tableForm.lCheckValid = event.getDestination() != &tableForm.doneButton();
 }
 
 void ExportTableField::changeValue(ValueEvent& event) {

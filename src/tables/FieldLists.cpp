@@ -48,19 +48,19 @@ void fillSelected(List& lstSelected, const host::system::Array& ayFields) {
 
 // Reads the table into the record count and the selected list. A table that passed the checks
 // and still does not open leaves both blank, without a message.
-void fillFromTable(host::ui::Form& form, const std::string& aTable) {
+void fillFromTable(const FieldListObjects& objects, const std::string& aTable) {
     host::data::TCursor tcExportTable;
     if (!tcExportTable.open(aTable)) {
         return;
     }
-    form.get("txtNbrRecs")
-        .setValue(host::system::ltrim(
-            host::system::format("W15,ENW,AR", static_cast<int64_t>(tcExportTable.nRecords())) +
-            " records"));
+    const host::ui::Form& form = objects.fldExportTable.form();
+    objects.txtNbrRecs.setValue(host::system::ltrim(
+        host::system::format("W15,ENW,AR", static_cast<int64_t>(tcExportTable.nRecords())) +
+        " records"));
     form.message("Please wait, building field list...");
     form.setMouseShape(host::ui::MouseWait);
     form.delayScreenUpdates(true);
-    fillSelected(form.get<List>("lstSelected"), exportableFields(form, tcExportTable));
+    fillSelected(objects.lstSelected, exportableFields(form, tcExportTable));
     tcExportTable.close();
     form.delayScreenUpdates(false);
     form.setMouseShape(host::ui::MouseArrow);
@@ -69,23 +69,21 @@ void fillFromTable(host::ui::Form& form, const std::string& aTable) {
 
 } // namespace
 
-void buildFieldLists(host::ui::Form& form, bool lClear) {
-    form.get<List>("lstNonSelected").setCount(0);
-    form.get<List>("lstSelected").setCount(0);
-    form.get("txtNbrRecs").setValue("");
+void buildFieldLists(const FieldListObjects& objects, bool lClear) {
+    objects.lstNonSelected.setCount(0);
+    objects.lstSelected.setCount(0);
+    objects.txtNbrRecs.setValue("");
     if (lClear) {
         return;
     }
-    auto& boxStatusLight = form.get<StatusLight>("boxStatusLight");
-    boxStatusLight.Lights(host::ui::Red, "ON");
-    auto& fldExportTable = form.get<host::ui::Field>("fldExportTable");
-    const std::string aTable = fldExportTable.value();
-    if (!lIsTableValid(form, aTable)) {
-        fldExportTable.moveTo();
+    objects.boxStatusLight.Lights(host::ui::Red, "ON");
+    const std::string aTable = objects.fldExportTable.value();
+    if (!lIsTableValid(objects.fldExportTable.form(), aTable)) {
+        objects.fldExportTable.moveTo();
     } else {
-        fillFromTable(form, aTable);
+        fillFromTable(objects, aTable);
     }
-    boxStatusLight.Lights(host::ui::Green, "ON");
+    objects.boxStatusLight.Lights(host::ui::Green, "ON");
 }
 
 } // namespace tool

@@ -56,8 +56,13 @@ Form::~Form() {
 }
 
 void Form::build(const std::vector<LayoutRow>& rows) {
+    const std::size_t first = objects_.size();
     for (const LayoutRow& row : rows) {
         add(row);
+    }
+    // Only now is every object there to be looked up.
+    for (std::size_t i = first; i < objects_.size(); ++i) {
+        objects_[i]->built();
     }
 }
 

@@ -25,9 +25,9 @@ public:
 
     const std::string& title() const { return title_; }
 
-    // Adds the objects of the rows in order; a row's container must come before it. Throws
-    // std::invalid_argument for an unknown container, a duplicate name or a factory that builds
-    // an object of another kind.
+    // Adds the objects of the rows in order; a row's container must come before it. Then each
+    // new object's built() runs. Throws std::invalid_argument for an unknown container, a
+    // duplicate name or a factory that builds an object of another kind.
     void build(const std::vector<LayoutRow>& rows);
     Object& add(const LayoutRow& row);
     void setEditArea(const EditAreaRow& row);

@@ -57,6 +57,16 @@ public:
         }
         return *typed;
     }
+    // The nearest container of class T: an object inside a box reaches its box
+    // (std::logic_error when there is none).
+    template <class T> T& enclosing() const {
+        for (Object* o = container(); o != nullptr; o = o->container()) {
+            if (auto* typed = dynamic_cast<T*>(o)) {
+                return *typed;
+            }
+        }
+        throw std::logic_error("no container of the requested class around " + name());
+    }
     // The form as its own class, to reach form-level methods and variables.
     template <class T> T& formAs() const {
         auto* typed = dynamic_cast<T*>(&form());
@@ -132,6 +142,11 @@ public:
     void delayScreenUpdates(bool hold) const;
     // No argument: yield to the host; with milliseconds: pause. Repaints and ticks run.
     void sleep(int32_t milliseconds = 0) const;
+
+    // Called once every row of the form's layout is built, in the order of the rows: an object
+    // looks up the objects it works with here and keeps typed references, so that a name that
+    // is missing fails the building of the form, not a handler that runs later.
+    virtual void built() {}
 
     // Event handlers. The base versions pass the event on.
     virtual void open(Event& event) { event.passEvent(); }

@@ -59,6 +59,44 @@ TEST(Layout, RefusesDuplicateNamesUnknownContainersAndFactoriesOfAnotherKind) {
     EXPECT_THROW(form.add(wrong), std::invalid_argument);
 }
 
+// A box that keeps a typed reference to an object of a later row, and to its box.
+class Holder : public Box {
+public:
+    explicit Holder(std::string wanted) : wanted_(std::move(wanted)) {}
+    void built() override { held = &get<Button>(wanted_); }
+    Button* held = nullptr;
+
+private:
+    std::string wanted_;
+};
+
+class Inner : public Button {
+public:
+    void built() override { holder = &enclosing<Holder>(); }
+    Holder* holder = nullptr;
+};
+
+TEST(Layout, ObjectsLookUpTheirObjectsOnceEveryRowIsBuiltAndAMissingOneFailsTheBuild) {
+    auto rows = [](std::string wanted) {
+        std::vector<LayoutRow> r{placedRow(Kind::Page, "pg", "", 0, 0, 900, 900),
+                                 placedRow(Kind::Box, "boxHolder", "pg", 0, 0, 900, 900),
+                                 placedRow(Kind::Button, "btnInner", "boxHolder", 0, 0, 90, 90)};
+        r[1].make = [wanted] {
+            return std::make_unique<Holder>(wanted);
+        };
+        r[2].make = make<Inner>();
+        return r;
+    };
+    Form form("x");
+    form.build(rows("BTNINNER"));
+    auto& inner = form.get<Inner>("btnInner");
+    EXPECT_EQ(form.get<Holder>("boxHolder").held, &inner);
+    EXPECT_EQ(inner.holder, &form.get<Holder>("boxHolder"));
+
+    Form misspelt("y");
+    EXPECT_THROW(misspelt.build(rows("btnInnner")), std::logic_error);
+}
+
 TEST(Geometry, SettingTheSizeKeepsTheTopLeftCorner) {
     auto form = probe::makeForm(probe::sampleRows());
     Object& box = form->get("boxMain");
