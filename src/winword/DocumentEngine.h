@@ -55,6 +55,15 @@ public:
 using SaveWork = std::function<SaveResult()>;
 using SaveDone = std::function<void(const SaveResult&)>;
 
+// Runs saves away from the server's thread, so that titles, new conversations and other
+// documents' commands are answered while a large document is written: `save` runs on a thread
+// of its own, and `done` gets its result back on the server's thread.
+class SaveRunner {
+public:
+    virtual ~SaveRunner() = default;
+    virtual void run(SaveWork save, SaveDone done) = 0;
+};
+
 // Makes the documents that the user gets: winword's own (the model saved as .docx) or
 // another word processor's. An engine must never keep the server's thread waiting for long:
 // slow work runs elsewhere and reports back through the done callbacks.

@@ -30,7 +30,11 @@ void DocxEngine::newDocument(const Document&, MadeDone done) {
 }
 
 void DocxEngine::runSave(SaveWork save, SaveDone done) {
-    done(save());
+    if (saves_ != nullptr) {
+        saves_->run(std::move(save), std::move(done));
+    } else {
+        done(save());
+    }
 }
 
 } // namespace winword

@@ -17,13 +17,18 @@ private:
     std::shared_ptr<const DocumentContent> content_;
 };
 
-// winword's own engine: the model is the document, and a save writes it as .docx. Everything
-// is done at once, on the server's thread.
+// winword's own engine: the model is the document, and a save writes it as .docx. Statements
+// are done at once, on the server's thread; saves on the runner's threads (without one, at
+// once too).
 class DocxEngine final : public DocumentEngine {
 public:
+    explicit DocxEngine(SaveRunner* saves = nullptr) : saves_(saves) {}
     std::string name() const override { return "winword"; }
     void newDocument(const Document& model, MadeDone done) override;
     void runSave(SaveWork save, SaveDone done) override;
+
+private:
+    SaveRunner* saves_;
 };
 
 } // namespace winword

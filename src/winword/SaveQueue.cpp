@@ -8,9 +8,7 @@ namespace winword {
 
 SaveQueue::SaveQueue(std::string folder, std::string fallbackFolder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)), fallbackFolder_(std::move(fallbackFolder)) {
-    pool_.setMaxThreadCount(1);
-    // The worker lives as long as the queue: saves at any time never pay for a new thread.
-    pool_.setExpiryTimeout(-1);
+    pool_.setMaxThreadCount(kThreads);
 }
 
 SaveQueue::~SaveQueue() {
@@ -18,14 +16,23 @@ SaveQueue::~SaveQueue() {
 }
 
 void SaveQueue::enqueue(SaveRequest request) {
-    pool_.start([this, request = std::move(request)] {
-        SaveResult result = saveUnderFreeName(*request.image, folder_, request.baseName);
-        if (!result.ok) {
-            result = saveInFallback(*request.image, fallbackFolder_, request.baseName,
-                                    std::move(result));
-        }
+    run(
+        [this, request] {
+            SaveResult result = saveUnderFreeName(*request.image, folder_, request.baseName);
+            if (!result.ok) {
+                result = saveInFallback(*request.image, fallbackFolder_, request.baseName,
+                                        std::move(result));
+            }
+            return result;
+        },
+        [this, request](const SaveResult& result) { emit saved(request, result); });
+}
+
+void SaveQueue::run(SaveWork save, SaveDone done) {
+    pool_.start([this, save = std::move(save), done = std::move(done)] {
+        SaveResult result = save();
         QMetaObject::invokeMethod(
-            this, [this, request, result] { emit saved(request, result); }, Qt::QueuedConnection);
+            this, [done, result] { done(result); }, Qt::QueuedConnection);
     });
 }
 

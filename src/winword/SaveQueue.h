@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "winword/DocumentEngine.h"
 #include "winword/DocumentSaver.h"
 #include "winword/WordProcessor.h"
 
@@ -10,17 +11,23 @@
 
 namespace winword {
 
-// Saves documents one after another on a worker thread, so that a long save never keeps the
-// server from answering. Results come back on the thread that owns the queue.
-class SaveQueue : public QObject {
+// Runs every save on a worker thread, each on one of its own (up to kThreads at once), so that
+// a long save never keeps the server from answering, nor another document's save from
+// starting. Results come back on the thread that owns the queue.
+class SaveQueue : public QObject, public SaveRunner {
     Q_OBJECT
 
 public:
+    static constexpr int kThreads = 8;
+
     // A save that fails in `folder` goes to `fallbackFolder` (when not empty) instead.
     SaveQueue(std::string folder, std::string fallbackFolder, QObject* parent = nullptr);
     ~SaveQueue() override;
 
+    // The save of a document whose conversation has ended; `saved` tells how it went.
     void enqueue(SaveRequest request);
+    // A save that a statement asked for.
+    void run(SaveWork save, SaveDone done) override;
     // Waits for every queued save and delivers its result before returning.
     void finish();
 

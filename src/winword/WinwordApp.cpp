@@ -5,6 +5,7 @@
 #include "host/dde/RuntimeDirectory.h"
 #include "host/dde/UnixSocket.h"
 #include "winword/DdeServer.h"
+#include "winword/DocxEngine.h"
 #include "winword/FallbackFolder.h"
 #include "winword/FrameLog.h"
 #include "winword/IdleExit.h"
@@ -168,7 +169,8 @@ int runWinword(int argc, char** argv) {
         return 2;
     }
 
-    WordProcessor processor(saveFolder);
+    SaveQueue saves(saveFolder, fallbackFolderPath());
+    WordProcessor processor(saveFolder, std::make_unique<DocxEngine>(&saves));
     std::unique_ptr<WinwordWindow> window;
     if (!headless) {
         window = std::make_unique<WinwordWindow>(processor);
@@ -176,7 +178,6 @@ int runWinword(int argc, char** argv) {
     processor.setSaveFailureReport(
         [&](const std::string& text) { report(window.get(), log, text); });
     processor.setFallbackFolder(fallbackFolderPath());
-    SaveQueue saves(saveFolder, processor.fallbackFolder());
     DdeServer server(std::move(listener), processor, log);
     if (window) {
         window->show();

@@ -302,7 +302,9 @@ bool WordProcessor::everythingSaved() const {
 }
 
 void WordProcessor::markSaved(int number, std::uint64_t revision, const std::string& path) {
-    if (Entry* entry = find(number)) {
+    // Saves of one document may end out of order: an older state's never undoes a newer's.
+    if (Entry* entry = find(number);
+        entry != nullptr && (!entry->everSaved || revision >= entry->savedRevision)) {
         entry->everSaved = true;
         entry->lastSaveFailed = false;
         entry->savedRevision = revision;
