@@ -3,12 +3,14 @@
 #include "host/data/Aliases.h"
 
 #include "host/data/FileNames.h"
+#include "host/system/RegularFile.h"
 
 #include <QString>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 namespace host::data {
 
@@ -92,7 +94,16 @@ std::string Aliases::defaultConfigFile() {
 
 Aliases Aliases::load(std::string workDir, const std::string& configFile, const Problem& onBad) {
     Aliases aliases(std::move(workDir));
-    std::ifstream in(configFile);
+    std::string text;
+    std::string unreadable;
+    if (!host::system::readRegularFile(configFile, text, unreadable)) {
+        // No file is no alias; one that cannot be read is worth a word.
+        if (onBad && ::access(configFile.c_str(), F_OK) == 0) {
+            onBad(configFile + ": " + unreadable + " (no aliases read)");
+        }
+        return aliases;
+    }
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         const std::string content = trim(line);

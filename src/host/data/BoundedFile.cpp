@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/data/BoundedFile.h"
 
+#include "host/system/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -28,14 +29,13 @@ ScopedMemoSizeLimit::~ScopedMemoSizeLimit() {
 }
 
 BoundedFile::BoundedFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = host::system::openRegularFile(path, openError_);
     if (fd < 0) {
-        openError_ = std::strerror(errno);
         return;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        openError_ = "not a regular file";
+    if (::fstat(fd, &st) != 0) {
+        openError_ = std::strerror(errno);
         ::close(fd);
         return;
     }

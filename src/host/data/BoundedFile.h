@@ -39,9 +39,12 @@ public:
     BoundedFile& operator=(const BoundedFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
-    // Why the file did not open ("Permission denied", "not a regular file"); empty when open.
+    // Why the file did not open ("Permission denied", "a FIFO, not a regular file"); empty
+    // when open. Nothing but a regular file opens, and opening never waits.
     const std::string& openError() const { return openError_; }
     uint64_t size() const { return size_; }
+    // For a library that reads the same file as a stream of its own (a duplicate of it).
+    int descriptor() const { return fd_; }
     bool contains(uint64_t offset, uint64_t length) const {
         return offset <= size_ && length <= size_ - offset;
     }

@@ -8,30 +8,41 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <shapefil.h>
+#include <unistd.h>
 
 namespace host::data::dbase {
 
 namespace {
 
 // shapelib opens "NAME.dbf" or "NAME.DBF" (and "NAME.cpg") itself; these hooks hand it the
-// files that were found without regard to case instead.
-thread_local const std::string* openingDbf = nullptr;
-thread_local const std::string* openingCpg = nullptr;
+// files that were found without regard to case, and checked and opened, instead.
+thread_local const BoundedFile* openingDbf = nullptr;
+thread_local const BoundedFile* openingCpg = nullptr;
 
-SAFile openHook(const char* name, const char* access) {
+SAFile openHook(const char* name, const char* /*access: shapelib only reads here*/) {
     const std::string requested = name;
     const std::string ext = requested.size() >= 4 ? requested.substr(requested.size() - 4) : "";
-    const std::string* actual = nullptr;
+    const BoundedFile* actual = nullptr;
     if (sameNameIgnoringCase(ext, ".dbf")) {
         actual = openingDbf;
     } else if (sameNameIgnoringCase(ext, ".cpg")) {
         actual = openingCpg;
     }
-    if (actual == nullptr || actual->empty()) {
+    if (actual == nullptr || !actual->isOpen()) {
         return nullptr;
     }
-    return reinterpret_cast<SAFile>(std::fopen(actual->c_str(), access));
+    // The stream reads through a duplicate; BoundedFile reads at offsets of its own.
+    const int fd = ::fcntl(actual->descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        ::close(fd);
+    }
+    return reinterpret_cast<SAFile>(stream);
 }
 
 void quietError(const char*) {}
@@ -93,11 +104,14 @@ std::string trimmed(std::string_view raw) {
 } // namespace
 
 std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path, std::string* error) {
-    const auto refuse = [&](const std::string& reason) {
+    const auto refuseFile = [&](const std::string& file, const std::string& reason) {
         if (error != nullptr) {
-            *error = path + ": " + reason;
+            *error = file + ": " + reason;
         }
         return nullptr;
+    };
+    const auto refuse = [&](const std::string& reason) {
+        return refuseFile(path, reason);
     };
     BoundedFile file(path);
     if (!file.isOpen()) {
@@ -107,14 +121,28 @@ std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path, std::strin
     if (!layout) {
         return refuse("not a dBASE table, or a damaged one");
     }
-    const auto cpg = findSibling(path, ".cpg");
-    const std::string cpgPath = cpg ? cpg->string() : "";
+    // The files beside the table are opened now too, so that one of them that cannot be read
+    // is named at once rather than met in the middle of a scan.
+    BoundedFile cpgFile;
+    if (const auto cpg = findSibling(path, ".cpg")) {
+        cpgFile = BoundedFile(cpg->string());
+        if (!cpgFile.isOpen()) {
+            return refuseFile(cpg->string(), cpgFile.openError());
+        }
+    }
+    BoundedFile memoFile;
+    if (const auto memo = findSibling(path, ".dbt")) {
+        memoFile = BoundedFile(memo->string());
+        if (!memoFile.isOpen()) {
+            return refuseFile(memo->string(), memoFile.openError());
+        }
+    }
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
     hooks.FOpen = openHook;
     hooks.Error = quietError;
-    openingDbf = &path;
-    openingCpg = &cpgPath;
+    openingDbf = &file;
+    openingCpg = &cpgFile;
     errno = 0;
     DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
     openingDbf = nullptr;
@@ -127,15 +155,13 @@ std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path, std::strin
         DBFClose(dbf);
         return refuse("not a dBASE table, or a damaged one");
     }
-    const auto memo = findSibling(path, ".dbt");
     return std::unique_ptr<DbaseTable>(
-        new DbaseTable(dbf, std::move(*layout), memo ? memo->string() : ""));
+        new DbaseTable(dbf, std::move(*layout), std::move(memoFile)));
 }
 
-DbaseTable::DbaseTable(void* handle, DbaseLayout layout, const std::string& memoPath)
+DbaseTable::DbaseTable(void* handle, DbaseLayout layout, BoundedFile memoFile)
     : handle_(handle), layout_(std::move(layout)),
-      decoder_(codePageOf(handleOf(handle), layout_.languageDriver)),
-      memos_(memoPath.empty() ? MemoFile() : MemoFile(memoPath)) {
+      decoder_(codePageOf(handleOf(handle), layout_.languageDriver)), memos_(std::move(memoFile)) {
     for (const DbaseField& field : layout_.fields) {
         fields_.push_back({decoder_.toUtf8(field.name), typeName(field.type)});
     }

@@ -30,7 +30,7 @@ public:
     std::string text(int index) const override;
 
 private:
-    DbaseTable(void* handle, DbaseLayout layout, const std::string& memoPath);
+    DbaseTable(void* handle, DbaseLayout layout, BoundedFile memoFile);
 
     void* handle_; // DBFHandle
     DbaseLayout layout_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace host::data::dbase {
 
@@ -16,7 +17,7 @@ constexpr unsigned char dbase4Mark[4] = {0xFF, 0xFF, 0x08, 0x00};
 
 } // namespace
 
-MemoFile::MemoFile(const std::string& path) : file_(path) {
+MemoFile::MemoFile(BoundedFile file) : file_(std::move(file)) {
     unsigned char head[22];
     if (!file_.isOpen() || !file_.readAt(0, sizeof head, head)) {
         file_ = BoundedFile();

@@ -16,7 +16,7 @@ namespace host::data::dbase {
 class MemoFile {
 public:
     MemoFile() = default;
-    explicit MemoFile(const std::string& path);
+    explicit MemoFile(BoundedFile file);
 
     bool isOpen() const { return file_.isOpen(); }
 

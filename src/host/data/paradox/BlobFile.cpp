@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/data/paradox/BlobFile.h"
 
+#include <utility>
+
 namespace host::data::paradox {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr unsigned char sharedBlock = 3;
 
 } // namespace
 
-BlobFile::BlobFile(const std::string& path) : file_(path) {
+BlobFile::BlobFile(BoundedFile file) : file_(std::move(file)) {
     unsigned char type = 0xFF;
     // Block 0 is the file's header block.
     if (file_.isOpen() && (!file_.readAt(0, 1, &type) || type != 0)) {

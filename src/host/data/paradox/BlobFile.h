@@ -17,7 +17,7 @@ namespace host::data::paradox {
 class BlobFile {
 public:
     BlobFile() = default;
-    explicit BlobFile(const std::string& path);
+    explicit BlobFile(BoundedFile file);
 
     bool isOpen() const { return file_.isOpen(); }
 

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace host::data::paradox {
 
@@ -50,11 +52,17 @@ void setReason(std::string* error, std::string reason) {
     }
 }
 
-// pxlib's own PX_open_file asks for write access too; an export only reads.
-bool openForReading(pxdoc_t* doc, const std::string& path, std::string* error) {
-    FILE* stream = std::fopen(path.c_str(), "rbe");
+// pxlib's own PX_open_file asks for write access too; an export only reads. The stream reads
+// through a duplicate of the file that was checked; BoundedFile reads at offsets of its own.
+bool openForReading(pxdoc_t* doc, const BoundedFile& file, const std::string& path,
+                    std::string* error) {
+    const int fd = ::fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
+    FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (stream == nullptr) {
         setReason(error, path + ": " + std::strerror(errno));
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return false;
     }
     if (PX_open_fp(doc, stream) < 0) {
@@ -87,22 +95,31 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path, std::s
         return nullptr;
     }
     DocHandle doc(PX_new2(quietErrors, nullptr, nullptr, nullptr));
-    if (!doc || !openForReading(doc.get(), path, error)) {
+    if (!doc || !openForReading(doc.get(), file, path, error)) {
         return nullptr;
     }
     if (!sameFields(doc.get(), *layout)) {
         setReason(error, path + ": not a Paradox table, or a damaged one");
         return nullptr;
     }
-    const auto blobPath = findSibling(path, ".MB");
-    return std::unique_ptr<ParadoxTable>(new ParadoxTable(
-        std::move(file), std::move(*layout), doc.release(), blobPath ? blobPath->string() : ""));
+    // Opened now, so that a memo file that cannot be read is named at once rather than met in
+    // the middle of a scan.
+    BoundedFile blobFile;
+    if (const auto blobPath = findSibling(path, ".MB")) {
+        blobFile = BoundedFile(blobPath->string());
+        if (!blobFile.isOpen()) {
+            setReason(error, blobPath->string() + ": " + blobFile.openError());
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<ParadoxTable>(
+        new ParadoxTable(std::move(file), std::move(*layout), doc.release(), std::move(blobFile)));
 }
 
 ParadoxTable::ParadoxTable(BoundedFile file, ParadoxLayout layout, px_doc* doc,
-                           const std::string& blobPath)
+                           BoundedFile blobFile)
     : file_(std::move(file)), layout_(std::move(layout)), doc_(doc), decoder_(layout_.codePage),
-      blobs_(blobPath.empty() ? BlobFile() : BlobFile(blobPath)) {
+      blobs_(std::move(blobFile)) {
     for (size_t i = 0; i < layout_.fields.size(); ++i) {
         const pxfield_t* field = PX_get_field(doc_, static_cast<int>(i));
         fields_.push_back({decoder_.toUtf8(field->px_fname != nullptr ? field->px_fname : ""),

@@ -32,7 +32,7 @@ public:
     std::string text(int index) const override;
 
 private:
-    ParadoxTable(BoundedFile file, ParadoxLayout layout, px_doc* doc, const std::string& blobPath);
+    ParadoxTable(BoundedFile file, ParadoxLayout layout, px_doc* doc, BoundedFile blobFile);
     bool loadBlock(int number);
     std::string blobText(const FieldLayout& field, std::string_view bytes) const;
 
