@@ -33,10 +33,25 @@ struct Options {
     }
 };
 
+// The parser sees every argument byte for byte, one character a byte (the option names are
+// ASCII), so that a path comes back exactly as given, valid UTF-8 or not.
+QString fromBytes(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string bytesOf(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+// Texts for the form: what is not UTF-8 in them cannot be typed anyway.
+std::string textOf(const QString& text) {
+    return QString::fromUtf8(text.toLatin1()).toStdString();
+}
+
 std::vector<std::string> splitFields(const QString& list) {
     std::vector<std::string> names;
     for (const QString& name : list.split(',')) {
-        names.push_back(name.toStdString());
+        names.push_back(textOf(name));
     }
     return names;
 }
@@ -69,13 +84,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
                                             std::string& error) {
     QStringList words{"ddexport"};
     for (const std::string& argument : arguments) {
-        words.push_back(QString::fromStdString(argument));
+        words.push_back(fromBytes(argument));
     }
     QCommandLineParser parser;
     const Options options;
     options.addTo(parser);
     if (!parser.parse(words)) {
-        error = parser.errorText().toStdString();
+        error = bytesOf(parser.errorText());
         return std::nullopt;
     }
     CommandLine line;
@@ -92,13 +107,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             error = "the export command needs a table";
             return std::nullopt;
         }
-        line.table = positional.takeFirst().toStdString();
+        line.table = textOf(positional.takeFirst());
     }
     if (!positional.isEmpty()) {
-        error = "unexpected argument: " + positional.front().toStdString();
+        error = "unexpected argument: " + bytesOf(positional.front());
         return std::nullopt;
     }
-    line.workDir = parser.value(options.work).toStdString();
+    line.workDir = bytesOf(parser.value(options.work));
     line.platformGiven = parser.isSet(options.platform);
     for (const QCommandLineOption* exportOnly :
          {&options.fields, &options.out, &options.progress}) {
@@ -117,7 +132,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             }
         }
     }
-    line.out = parser.value(options.out).toStdString();
+    line.out = bytesOf(parser.value(options.out));
     line.progress = parser.isSet(options.progress);
     return line;
 }

@@ -14,10 +14,10 @@ struct CommandLine {
     bool help = false;    // -h, --help: the help text, and nothing else is done
     bool version = false; // --version
     bool exportCommand = false;
-    std::string workDir; // "" is the current directory
+    std::string workDir; // "" is the current directory; a path's bytes as given
     std::string table;
     std::optional<std::vector<std::string>> fields; // nothing: every field the table offers
-    std::string out;                                // "" when no copy is asked for
+    std::string out;            // "" when no copy is asked for; the name's bytes as given
     bool progress = false;      // the progress line also when standard error is no terminal
     bool platformGiven = false; // Qt's -platform NAME, which the form's window passes on to Qt
 };

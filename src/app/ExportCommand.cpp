@@ -125,6 +125,9 @@ int runExportCommand(const CommandLine& line) {
         boxes.beforeWriting = nullptr;
     }
     const tool::ExportOutcome& outcome = exportButton.lastOutcome();
+    if (outcome.tooManyFields) {
+        return 2; // its box said why; nothing was sent
+    }
     if (!outcome.documentMade && !outcome.linkError.empty()) {
         std::cerr << "ddexport: the link to WinWord could not be made: " << outcome.linkError
                   << "\n";

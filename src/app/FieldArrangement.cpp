@@ -13,25 +13,40 @@ namespace {
 
 using host::ui::List;
 
-// The asked-for names as the table spells them; what is wrong with them in `problem`.
+// The asked-for names as the table spells them; what is wrong with them in `problem`. A name
+// spelt exactly as a field is that field, else it is the field whose name differs only in
+// case: "name" and "NAME" may be two fields.
 std::vector<std::string> chooseFields(const std::vector<std::string>& asked,
                                       const std::vector<std::string>& offered,
                                       const std::string& table, std::string& problem) {
+    std::vector<bool> taken(offered.size(), false);
     std::vector<std::string> chosen;
     for (const std::string& name : asked) {
-        auto it = std::find_if(offered.begin(), offered.end(), [&](const std::string& field) {
-            return host::system::upper(field) == host::system::upper(name);
-        });
-        if (it == offered.end()) {
-            problem = "the table " + table + " offers no field " + name;
+        const auto find = [&](bool exactCase, bool free) {
+            for (std::size_t i = 0; i < offered.size(); ++i) {
+                const bool same =
+                    exactCase ? offered[i] == name
+                              : host::system::upper(offered[i]) == host::system::upper(name);
+                if (same && (!free || !taken[i])) {
+                    return static_cast<std::ptrdiff_t>(i);
+                }
+            }
+            return std::ptrdiff_t{-1};
+        };
+        std::ptrdiff_t field = find(true, true);
+        if (field < 0) {
+            field = find(false, true);
+        }
+        if (field < 0) {
+            // The lists hold every field once.
+            const std::ptrdiff_t twice = find(false, false);
+            problem = twice < 0 ? "the table " + table + " offers no field " + name
+                                : "--fields names the field " +
+                                      offered[static_cast<std::size_t>(twice)] + " twice";
             return {};
         }
-        // The lists hold every field once.
-        if (std::find(chosen.begin(), chosen.end(), *it) != chosen.end()) {
-            problem = "--fields names the field " + *it + " twice";
-            return {};
-        }
-        chosen.push_back(*it);
+        taken[static_cast<std::size_t>(field)] = true;
+        chosen.push_back(offered[static_cast<std::size_t>(field)]);
     }
     return chosen;
 }

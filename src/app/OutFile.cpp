@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace app {
@@ -27,8 +30,50 @@ std::string unsendable(const std::string& path) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     [[maybe_unused]] const QString decoded = utf8(QByteArrayView(path.data(), path.size()));
     if (utf8.hasError()) {
-        return "the name is not valid UTF-8";
+        return "the name is not valid UTF-8, which a WordBasic statement cannot carry";
     }
+    return {};
+}
+
+// The kernel's views of itself and of devices: what looks writable there (to root) is no
+// place for a document.
+const char* pseudoFileSystem(const std::string& folder) {
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0) {
+        return nullptr;
+    }
+    static const struct {
+        decltype(info.f_type) magic;
+        const char* name;
+    } pseudo[] = {
+        {PROC_SUPER_MAGIC, "proc"},      {SYSFS_MAGIC, "sysfs"},
+        {DEVPTS_SUPER_MAGIC, "devpts"},  {DEBUGFS_MAGIC, "debugfs"},
+        {TRACEFS_MAGIC, "tracefs"},      {SECURITYFS_MAGIC, "securityfs"},
+        {CGROUP_SUPER_MAGIC, "cgroup"},  {CGROUP2_SUPER_MAGIC, "cgroup2"},
+        {BPF_FS_MAGIC, "bpf"},           {PSTOREFS_MAGIC, "pstore"},
+        {EFIVARFS_MAGIC, "efivarfs"},    {SELINUX_MAGIC, "selinuxfs"},
+        {SMACK_MAGIC, "smackfs"},        {NSFS_MAGIC, "nsfs"},
+        {BINFMTFS_MAGIC, "binfmt_misc"}, {0x62656570, "configfs"},
+        {0x65735543, "fusectl"},         {0x19800202, "mqueue"},
+    };
+    for (const auto& kind : pseudo) {
+        if (info.f_type == kind.magic) {
+            return kind.name;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a file can be made in `folder`, asked of the file system itself: access() answers
+// yes to root wherever the mode allows, even where no file can be made. "" when one can.
+std::string cannotCreateIn(const std::string& folder) {
+    std::string probe = folder + "/.ddexport-out-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
     return {};
 }
 
@@ -68,8 +113,14 @@ OutFile checkOutFile(const std::string& name) {
                    : "the folder " + folder + " cannot be used: " + std::strerror(errno));
     } else if (!S_ISDIR(parent.st_mode)) {
         refuse(folder + " is not a folder");
+    } else if (const char* pseudo = pseudoFileSystem(folder)) {
+        refuse("the folder " + folder + " is on " + pseudo +
+               ", a pseudo file system, which holds no documents");
     } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         refuse("the folder " + folder + " is not writable: " + std::strerror(errno));
+    } else if (const std::string cause = cannotCreateIn(folder); !cause.empty()) {
+        refuse("the folder " + folder + " is not writable: no file can be made there (" + cause +
+               ")");
     }
     return out;
 }

@@ -56,6 +56,18 @@ void ExportButton::runExport() {
         msgStop("No Export Fields", "You must select at least one field to export.");
         return;
     }
+    // Known before anything is sent: otherwise every record would go for a table that cannot
+    // be made.
+    if (lstSelected.count() > word::maxTableColumns) {
+        const int over = lstSelected.count() - word::maxTableColumns;
+        msgStop("Too Many Fields", "A WinWord table holds at most " +
+                                       std::to_string(word::maxTableColumns) + " columns, and " +
+                                       std::to_string(lstSelected.count()) +
+                                       " fields are selected. Un-select " + std::to_string(over) +
+                                       (over == 1 ? " field" : " fields") + " to export.");
+        outcome_.tooManyFields = true;
+        return;
+    }
 
     setMouseShape(MouseWait);
     delayScreenUpdates(Yes);
@@ -93,7 +105,15 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
                                  int32_t liRecs) {
     progress("Building header...");
     BuildFieldList();
-    const auto iFields = static_cast<int>(formAs<PipelineForm>().ayFieldList.size());
+    auto& form = formAs<PipelineForm>();
+    const auto& listed = form.ayFieldList.values();
+    fieldNumbers_ = host::data::fieldNumbersOf(listed, form.exportableFields(tcC));
+    // The header holds the fields' own names, blank ones too.
+    headerNames_.clear();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        headerNames_.push_back(fieldNumbers_[i] != 0 ? tcC.fieldName(fieldNumbers_[i]) : listed[i]);
+    }
+    const auto iFields = static_cast<int>(listed.size());
     outcome_.fields = iFields;
     outcome_.recordsCounted = liRecs;
     outcome_.headerRefused = !send(ddeChannel, word::insert(aBuildHeader()), 0);
@@ -226,15 +246,14 @@ void ExportButton::BuildFieldList() {
 }
 
 std::string ExportButton::aBuildHeader() const {
-    return exportLine(formAs<PipelineForm>().ayFieldList.values());
+    return exportLine(headerNames_);
 }
 
 std::string ExportButton::aBuildRec(const host::data::TCursor& tcC) const {
-    const auto& names = formAs<PipelineForm>().ayFieldList.values();
     std::vector<std::string> cells;
-    cells.reserve(names.size());
-    for (const std::string& name : names) {
-        cells.push_back(tcC.value(name));
+    cells.reserve(fieldNumbers_.size());
+    for (const int fieldNo : fieldNumbers_) {
+        cells.push_back(tcC.value(fieldNo));
     }
     return exportLine(cells);
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tool {
 
@@ -18,7 +19,8 @@ struct ExportObjects;
 
 // What the last run achieved, for callers that report it (the headless export).
 struct ExportOutcome {
-    bool documentMade = false; // the word processor accepted the new document
+    bool tooManyFields = false; // refused before anything was sent: over the column limit
+    bool documentMade = false;  // the word processor accepted the new document
     bool headerRefused = false;
     int recordsSent = 0;
     int recordsRefused = 0;
@@ -52,7 +54,10 @@ public:
 
     void ExportController();
     void BuildFieldList();
+    // The fields' own names, as the table spells them.
     std::string aBuildHeader() const;
+    // Reads the fields of ayFieldList by their positions in the table, which the run finds
+    // once from the names (two names equal but for case are two fields).
     std::string aBuildRec(const host::data::TCursor& tcC) const;
     bool lGetDDEChannel(const std::string& aAppTitle, const std::string& aServer,
                         host::system::Dde& ddeChannel);
@@ -79,6 +84,9 @@ private:
     void progress(const std::string& text);
 
     std::function<void(host::system::Dde&)> finalStep_;
+    // Of ayFieldList's names in the run's table, and the names there.
+    std::vector<int> fieldNumbers_;
+    std::vector<std::string> headerNames_;
     bool exporting_ = false;
     ExportOutcome outcome_;
 };

@@ -3,10 +3,13 @@
 #pragma once
 
 // What a form must supply to hold the Export button: the objects that a run reads and shows
-// its progress in, the check of a table name that was left unchecked, and the form-level list
-// of the fields that a run exports.
+// its progress in, the check of a table name that was left unchecked, the fields that the lists
+// offer, and the form-level list of the fields that a run exports.
 
+#include "host/data/TCursor.h"
 #include "host/system/Array.h"
+
+#include <vector>
 
 namespace host::ui {
 class Field;
@@ -38,6 +41,10 @@ public:
     // A table name taken unchecked on the way to Done is checked now, so that the lists belong
     // to the table that the run opens.
     virtual void checkNameTakenForDone() = 0;
+    // The fields of `table` that the lists offer, with the names they show, so that a run
+    // finds the position of every listed field.
+    virtual std::vector<host::data::ListedField>
+    exportableFields(const host::data::TCursor& table) const = 0;
 
     // The names of the fields to export, in the order of the selected list; refilled at each
     // export.

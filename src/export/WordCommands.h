@@ -9,6 +9,9 @@
 
 namespace tool::word {
 
+// The most columns the table command makes.
+inline constexpr int maxTableColumns = 63;
+
 std::string fileNewDefault();
 std::string insert(const std::string& text);
 std::string startOfDocumentSelecting();

@@ -4,6 +4,7 @@
 
 #include "shell/FormLayout.h"
 #include "tables/ExportTableField.h"
+#include "tables/ExportableFields.h"
 #include "tables/FieldLists.h"
 #include "tables/TableCheck.h"
 
@@ -30,6 +31,11 @@ const host::ui::Object& ExportForm::doneButton() const {
 
 void ExportForm::checkNameTakenForDone() {
     objects_->fldExportTable.checkNameTakenForDone();
+}
+
+std::vector<host::data::ListedField>
+ExportForm::exportableFields(const host::data::TCursor& table) const {
+    return tool::exportableFields(table);
 }
 
 } // namespace tool

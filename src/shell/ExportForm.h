@@ -37,6 +37,8 @@ public:
     const host::ui::Object& doneButton() const override;
     const ExportObjects& exportObjects() const override { return objects_->pipeline; }
     void checkNameTakenForDone() override;
+    std::vector<host::data::ListedField>
+    exportableFields(const host::data::TCursor& table) const override;
     host::ui::DynArray<std::string>& hoverHints() override { return dyUiObjMsg; }
     host::ui::DynArray<host::ui::UIObject>& hotKeys() override { return dyKeys; }
 

@@ -7,6 +7,7 @@
 #include "host/system/Text.h"
 #include "host/ui/Form.h"
 #include "indicators/StatusLight.h"
+#include "tables/ExportableFields.h"
 #include "tables/TableCheck.h"
 
 namespace tool {
@@ -15,24 +16,16 @@ namespace {
 
 using host::ui::List;
 
-// The field types never offered for export; a type counts when it occurs in this text.
-constexpr const char* aBadFieldTypes = ",OLEOBJ,BINARYBLOB,GRAPHIC,";
-
-// The names of the table's fields whose types can be exported, in table order.
-host::system::Array exportableFields(const host::ui::Object& context,
-                                     const host::data::TCursor& tcExportTable) {
-    host::system::Array ayFields(tcExportTable.enumFieldNames());
-    const auto iFields = static_cast<int>(ayFields.size());
-    for (int ii = 1; ii <= iFields; ++ii) {
-        // Hands control to the host once per field while the screen updates are held.
-        context.sleep(10);
-        // An occurrence test, not a comparison: a type that is part of one of the names goes.
-        if (host::system::search(aBadFieldTypes, tcExportTable.fieldType(ii)) > 0) {
-            const int64_t position = ayFields.indexOf(tcExportTable.fieldName(ii));
-            if (position > 0) {
-                ayFields.remove(position);
-            }
-        }
+// The names the lists show for the table's fields whose types can be exported, in table order.
+// Each field is taken by its position, so that two names equal but for case, or equal, stay
+// two fields.
+host::system::Array exportableNames(const host::ui::Object& context,
+                                    const host::data::TCursor& tcExportTable) {
+    host::system::Array ayFields;
+    // Hands control to the host once per field while the screen updates are held.
+    for (const host::data::ListedField& field :
+         exportableFields(tcExportTable, [&context] { context.sleep(10); })) {
+        ayFields.append(field.name);
     }
     return ayFields;
 }
@@ -60,7 +53,7 @@ void fillFromTable(const FieldListObjects& objects, const std::string& aTable) {
     form.message("Please wait, building field list...");
     form.setMouseShape(host::ui::MouseWait);
     form.delayScreenUpdates(true);
-    fillSelected(objects.lstSelected, exportableFields(form, tcExportTable));
+    fillSelected(objects.lstSelected, exportableNames(form, tcExportTable));
     tcExportTable.close();
     form.delayScreenUpdates(false);
     form.setMouseShape(host::ui::MouseArrow);

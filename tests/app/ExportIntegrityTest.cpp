@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -166,6 +167,13 @@ const OutCase outCases[] = {
     {"lineFeed", [](const QString& f) { return f + "/two\nlines.docx"; }, "control character"},
     {"nameTooLong", [](const QString& f) { return f + "/" + QString(300, 'n') + ".docx"; },
      "longer than 255 bytes"},
+    // Root may write there as far as access() can tell; no document belongs there.
+    {"proc", [](const QString&) { return QString("/proc/x.docx"); },
+     "the folder /proc is on proc, a pseudo file system"},
+    {"sys", [](const QString&) { return QString("/sys/x.docx"); },
+     "the folder /sys is on sysfs, a pseudo file system"},
+    {"sysKernel", [](const QString&) { return QString("/sys/kernel/x.docx"); },
+     "the folder /sys/kernel is on sysfs, a pseudo file system"},
 };
 
 class RefusedOut : public ExportIntegrity, public ::testing::WithParamInterface<OutCase> {};
@@ -188,6 +196,40 @@ TEST_P(RefusedOut, IsRefusedBeforeAnythingIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedOut, ::testing::ValuesIn(outCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The name goes to winword as the bytes given: one that is not UTF-8 cannot travel in a
+// statement and is refused, rather than saved under a name with U+FFFD in place of the byte.
+// QProcess passes arguments as UTF-8, so a shell hands the byte over.
+TEST_F(ExportIntegrity, AnOutNameThatIsNotUtf8IsRefusedAndNoOtherFileIsWritten) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    QTemporaryDir folder;
+    const QStringList withLatin1Name{
+        "bash", "-c", "exec \"$@\" --out \"$(printf '" + folder.path() + "/caf\\351.docx')\"",
+        "bash"};
+
+    const ProgramRun run = runDdexport({"export", "ORDERS", "--work", work()}, withLatin1Name);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("is not valid UTF-8, which a WordBasic statement cannot carry"))
+        << run.err.toStdString();
+    EXPECT_TRUE(executedCommands(log()).empty());
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    EXPECT_TRUE(QDir(winword.saveFolder()).isEmpty());
+}
+
+TEST_F(ExportIntegrity, AnOutNameOfAnyUtf8CharactersIsSavedUnderExactlyThatName) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    QTemporaryDir folder;
+    const QString out = folder.filePath("Caf\u00e9 \u2713 [list] \U0001F600.docx");
+
+    const ProgramRun run = runDdexport(exportArguments("ORDERS", out));
+
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), out);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{QFileInfo(out).fileName()});
+    EXPECT_EQ(readTableWithPandoc(out).rows, expected["ORDERS"]);
+}
 
 // A folder the user may not write in. Root writes anywhere, so as root the program runs as
 // the unprivileged user "nobody" against a folder of root's own.

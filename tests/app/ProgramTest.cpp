@@ -5,6 +5,7 @@
 #include "ProgramRun.h"
 #include "export/ExportFixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -136,6 +137,76 @@ TEST_F(Program, ATableThatCannotBeOpenedIsAnErrorThatSaysWhy) {
         "the table BROKEN cannot be opened: " + QString::fromStdString(tables.file("BROKEN.DB")) +
         ": not a Paradox table, or a damaged one"))
         << run.err.toStdString();
+}
+
+// A memo file that is a FIFO would hold the open until someone writes to it: the table is
+// refused at once, and the reason names the file and what it is.
+TEST_F(Program, AMemoFileThatIsAFifoIsRefusedAtOnce) {
+    tables.paradox("NOTES.DB", {{"NAME", "ALPHA", 10}, {"NOTE", "MEMO", 10}},
+                   {{"Smith", std::string(400, 'n')}});
+    tables.dbase("ORDERS.DBF", {{"ITEM", "CHARACTER", 10}, {"NOTES", "MEMO", 10}},
+                 {{"Tea", std::string(600, 'm')}});
+    for (const char* memo : {"NOTES.MB", "ORDERS.DBT"}) {
+        ASSERT_EQ(::unlink(tables.file(memo).c_str()), 0);
+        ASSERT_EQ(::mkfifo(tables.file(memo).c_str(), 0644), 0);
+    }
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    for (const auto& [table, memo] : {std::pair{"NOTES", "NOTES.MB"}, {"ORDERS", "ORDERS.DBT"}}) {
+        const ProgramRun run = runDdexport({"export", table, "--work", work()});
+        EXPECT_EQ(run.status, 2) << table;
+        EXPECT_TRUE(run.err.contains("the table " + QString(table) + " cannot be opened: " +
+                                     QString::fromStdString(tables.file(memo)) +
+                                     ": a FIFO, not a regular file"))
+            << run.err.toStdString();
+    }
+    EXPECT_TRUE(executedCommands(log()).empty());
+}
+
+// Values go by field position: two names equal but for case are two fields, each with its own
+// values, and --fields names each by its exact spelling. A field without a name goes too.
+TEST_F(Program, FieldsWhoseNamesDifferOnlyInCaseOrAreBlankExportTheirOwnValues) {
+    tables.dbase("TWINS.DBF",
+                 {{"", "CHARACTER", 8}, {"name", "CHARACTER", 8}, {"NAME", "CHARACTER", 8}},
+                 {{"b1", "lower 1", "upper 1"}, {"b2", "lower 2", "upper 2"}});
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    using Rows = std::vector<std::vector<std::string>>;
+    const struct {
+        QStringList fields;
+        Rows rows;
+    } cases[] = {
+        {{}, {{"", "name", "NAME"}, {"b1", "lower 1", "upper 1"}, {"b2", "lower 2", "upper 2"}}},
+        {{"--fields", "NAME,name"},
+         {{"NAME", "name"}, {"upper 1", "lower 1"}, {"upper 2", "lower 2"}}},
+        {{"--fields", "NAME,(no name)"}, {{"NAME", ""}, {"upper 1", "b1"}, {"upper 2", "b2"}}},
+    };
+    for (const auto& c : cases) {
+        const QString out = logDir.filePath(QString("twins%1.docx").arg(&c - cases));
+        const ProgramRun run =
+            runDdexport(QStringList{"export", "TWINS", "--work", work(), "--out", out} + c.fields);
+        ASSERT_EQ(run.status, 0) << c.fields.join(' ').toStdString() << run.err.toStdString();
+        EXPECT_EQ(readTableWithPandoc(out).rows, c.rows) << c.fields.join(' ').toStdString();
+    }
+}
+
+// The column limit is known before the first record: the run stops with the form's box and
+// exit status 2, and nothing is sent.
+TEST_F(Program, MoreFieldsThanATableHasColumnsAreRefusedBeforeAnythingIsSent) {
+    std::vector<fixtures::Column> columns;
+    fixtures::Row row;
+    for (int i = 1; i <= 64; ++i) {
+        columns.push_back({"F" + std::to_string(i), "CHARACTER", 2});
+        row.push_back("v");
+    }
+    tables.dbase("WIDE.DBF", columns, {row});
+    ASSERT_TRUE(winword.start({"--log", log()}));
+
+    const ProgramRun run = runDdexport({"export", "WIDE", "--work", work()});
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "Too Many Fields: A WinWord table holds at most 63 columns, and 64 fields "
+                       "are selected. Un-select 1 field to export.\n");
+    EXPECT_TRUE(executedCommands(log()).empty());
+    EXPECT_TRUE(QDir(winword.saveFolder()).isEmpty());
 }
 
 // Read-only files (for a test run as root, whom no mode stops, the table tests read them as

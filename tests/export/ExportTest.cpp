@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportFixture.h"
 #include "FakeWordServer.h"
+#include "chooser/FieldChooser.h"
 #include "export/ExportButton.h"
 #include "indicators/Blinker.h"
 #include "indicators/PercentGauge.h"
@@ -400,11 +401,149 @@ TEST_F(LinkTest, RefusedSelectionIsReportedAndTheRunIsIncomplete) {
     EXPECT_FALSE(form().get<tool::ExportButton>("btnExport").lastOutcome().complete());
 }
 
-TEST_F(ExportFixture, TableOfMoreThan63ColumnsIsRefusedAndReported) {
+// --- Fields read by their positions ------------------------------------------------------
+
+struct FormatCase {
+    const char* name;
+    const char* file;
+    const char* text; // the type name of its text fields
+};
+
+void writeTable(const fixtures::TableDir& tables, const FormatCase& format,
+                const std::vector<Column>& columns, const std::vector<Row>& rows) {
+    if (std::string(format.name) == "paradox") {
+        tables.paradox(format.file, columns, rows);
+    } else {
+        tables.dbase(format.file, columns, rows);
+    }
+}
+
+class FieldPositions : public ExportFixture, public ::testing::WithParamInterface<FormatCase> {
+protected:
+    // The lists filled from the table, as leaving the table field fills them.
+    void openTable(const std::string& name) {
+        openForm();
+        setTable(name);
+        form().BuildLists(false);
+    }
+    std::vector<std::vector<std::string>> savedRows() {
+        EXPECT_TRUE(winword->waitForSavedFile("Document1.docx"));
+        const auto table = readTableWithPandoc(winword->savedFile("Document1.docx"));
+        EXPECT_TRUE(table.error.empty()) << table.error;
+        return table.rows;
+    }
+};
+
+TEST_P(FieldPositions, TwoNamesEqualButForCaseAreTwoFieldsWithTheirOwnValues) {
+    const FormatCase format = GetParam();
+    writeTable(tables, format,
+               {{"name", format.text, 10}, {"NAME", format.text, 10}, {"Name", format.text, 10}},
+               {{"lower 1", "upper 1", "mixed 1"}, {"lower 2", "upper 2", "mixed 2"}});
+    ASSERT_TRUE(startWinword());
+    openTable("TWINS");
+    ASSERT_EQ(form().get<List>("lstSelected").items(),
+              (std::vector<std::string>{"name", "NAME", "Name"}));
+    // In another order than the table's, so that no position lines up by chance.
+    selectFields({"Name", "name", "NAME"});
+
+    pushExport();
+
+    EXPECT_TRUE(boxes.shown.empty());
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(savedRows(), (Rows{{"Name", "name", "NAME"},
+                                 {"mixed 1", "lower 1", "upper 1"},
+                                 {"mixed 2", "lower 2", "upper 2"}}));
+}
+
+TEST_P(FieldPositions, AFieldWithABlankNameIsExportedWithABlankHeaderCell) {
+    const FormatCase format = GetParam();
+    writeTable(tables, format,
+               {{"", format.text, 10}, {"CITY", format.text, 10}, {"ZIP", format.text, 10}},
+               {{"first", "Rome", "00100"}, {"second", "Oslo", "0150"}});
+    ASSERT_TRUE(startWinword());
+    openTable("TWINS");
+    auto& selected = form().get<List>("lstSelected");
+    ASSERT_EQ(selected.items(), (std::vector<std::string>{"(no name)", "CITY", "ZIP"}));
+    // The chooser moves it like any other field: out, alone in the other list, and back.
+    auto& chooser = form().get<tool::FieldChooser>("boxLists");
+    selected.setSelection(1);
+    chooser.MoveSelectedItem(false);
+    auto& nonSelected = form().get<List>("lstNonSelected");
+    ASSERT_EQ(nonSelected.items(), std::vector<std::string>{"(no name)"});
+    selected.setSelection(1);
+    chooser.MoveSelectedItem(false);
+    ASSERT_EQ(nonSelected.items(), (std::vector<std::string>{"(no name)", "CITY"}));
+    nonSelected.setSelection(1);
+    chooser.MoveSelectedItem(true);
+    ASSERT_EQ(selected.items(), (std::vector<std::string>{"ZIP", "(no name)"}));
+
+    pushExport();
+
+    EXPECT_TRUE(boxes.shown.empty());
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(savedRows(), (Rows{{"ZIP", ""}, {"00100", "first"}, {"0150", "second"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FieldPositions,
+                         ::testing::Values(FormatCase{"paradox", "TWINS.DB", "ALPHA"},
+                                           FormatCase{"dbase", "TWINS.DBF", "CHARACTER"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// --- The column limit ------------------------------------------------------------------
+
+struct WideCase {
+    FormatCase format;
+    int fields;
+};
+
+class WideTable : public ExportFixture, public ::testing::WithParamInterface<WideCase> {};
+
+TEST_P(WideTable, MoreFieldsThanTheTableHasColumnsAreRefusedBeforeAnythingIsSent) {
+    const WideCase wide = GetParam();
     std::vector<Column> columns;
     std::vector<std::string> names;
     Row row;
-    for (int i = 1; i <= 64; ++i) {
+    for (int i = 1; i <= wide.fields; ++i) {
+        names.push_back(test_support::numbered("C", i));
+        columns.push_back({names.back(), wide.format.text, 3});
+        row.push_back("v");
+    }
+    writeTable(tables, wide.format, columns, {row, row});
+    ASSERT_TRUE(startWinword());
+    openForm();
+    setTable("WIDE");
+    selectFields(names);
+
+    pushExport();
+
+    const int over = wide.fields - 63;
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0],
+              (ShownMessage{MessageKind::Stop, "Too Many Fields",
+                            "A WinWord table holds at most 63 columns, and " +
+                                std::to_string(wide.fields) + " fields are selected. Un-select " +
+                                std::to_string(over) + (over == 1 ? " field" : " fields") +
+                                " to export."}));
+    EXPECT_TRUE(commands().empty());
+    EXPECT_TRUE(form().get<tool::ExportButton>("btnExport").lastOutcome().tooManyFields);
+    // The progress box never showed.
+    EXPECT_TRUE(std::all_of(progressText().history.begin(), progressText().history.end(),
+                            [](const std::string& text) { return text.empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, WideTable,
+                         ::testing::Values(WideCase{{"paradox", "WIDE.DB", "ALPHA"}, 64},
+                                           WideCase{{"dbase", "WIDE.DBF", "CHARACTER"}, 255}),
+                         [](const auto& param) {
+                             return std::string(param.param.format.name) + "_" +
+                                    std::to_string(param.param.fields);
+                         });
+
+TEST_F(ExportFixture, SixtyThreeFieldsMakeTheTable) {
+    std::vector<Column> columns;
+    std::vector<std::string> names;
+    Row row;
+    for (int i = 1; i <= 63; ++i) {
         names.push_back(test_support::numbered("C", i));
         columns.push_back({names.back(), "ALPHA", 3});
         row.push_back("v");
@@ -417,10 +556,9 @@ TEST_F(ExportFixture, TableOfMoreThan63ColumnsIsRefusedAndReported) {
 
     pushExport();
 
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "DDE Problem");
-    EXPECT_NE(boxes.shown[0].text.find("could not make the table"), std::string::npos);
-    EXPECT_EQ(commands().size(), 5u);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(commands().back(), asLogged(tableCommand(63, 1)));
+    EXPECT_TRUE(form().get<tool::ExportButton>("btnExport").lastOutcome().complete());
 }
 
 // --- A second push during a run ------------------------------------------------------------

@@ -38,6 +38,27 @@ bool isEmpty(const std::string& tableName, const Session& session) {
     return cursor.open(tableName) && cursor.nRecords() == 0;
 }
 
+std::vector<int> fieldNumbersOf(const std::vector<std::string>& names,
+                                const std::vector<ListedField>& fields) {
+    std::vector<bool> taken(fields.size(), false);
+    std::vector<int> numbers(names.size(), 0);
+    // Every exact spelling first, so that a name that matches only without case never takes
+    // the field of a later name spelt exactly so.
+    for (const bool exactCase : {true, false}) {
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            for (std::size_t i = 0; numbers[n] == 0 && i < fields.size(); ++i) {
+                const bool same = exactCase ? fields[i].name == names[n]
+                                            : sameNameIgnoringCase(fields[i].name, names[n]);
+                if (!taken[i] && same) {
+                    taken[i] = true;
+                    numbers[n] = fields[i].fieldNo;
+                }
+            }
+        }
+    }
+    return numbers;
+}
+
 TCursor::TCursor(Session session) : session_(std::move(session)) {}
 
 TCursor::~TCursor() = default;
@@ -131,12 +152,17 @@ int TCursor::fieldIndex(const std::string& fieldName) const {
     if (const auto known = fieldIndexByName_.find(fieldName); known != fieldIndexByName_.end()) {
         return known->second;
     }
+    // The exact spelling first: "name" and "NAME" are two fields.
     int index = -1;
     const auto& fields = reader_->fields();
-    for (size_t i = 0; i < fields.size(); ++i) {
+    for (size_t i = 0; i < fields.size() && index < 0; ++i) {
+        if (fields[i].name == fieldName) {
+            index = static_cast<int>(i);
+        }
+    }
+    for (size_t i = 0; i < fields.size() && index < 0; ++i) {
         if (sameNameIgnoringCase(fields[i].name, fieldName)) {
             index = static_cast<int>(i);
-            break;
         }
     }
     fieldIndexByName_.emplace(fieldName, index);

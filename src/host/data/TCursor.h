@@ -14,6 +14,19 @@ namespace host::data {
 
 class TableReader;
 
+// A field as a list shows it: where it stands in the table and the name shown.
+struct ListedField {
+    int fieldNo = 0; // from 1
+    std::string name;
+};
+
+// The field number of each of `names`, for reading values by position: each name takes a
+// field of its own among `fields`, the first not yet taken that is named exactly so, else the
+// first not yet taken whose name differs only in case ("name" and "NAME" are two fields); 0
+// for a name that matches none.
+std::vector<int> fieldNumbersOf(const std::vector<std::string>& names,
+                                const std::vector<ListedField>& fields);
+
 // True for an empty text or one of blanks only.
 bool isBlank(const std::string& text);
 // True when the name stands for a table file (it may still be one that cannot be opened).
@@ -51,7 +64,8 @@ public:
     bool endedEarly() const { return endedEarly_; }
 
     // The value of a field of the current record in the host's text form (docs/tables.md);
-    // "" for a blank value, an unknown field or no current record. Names compare without case.
+    // "" for a blank value, an unknown field or no current record. A name spelt exactly as a
+    // field's finds that field; else the first whose name differs only in case.
     std::string value(const std::string& fieldName) const;
     std::string value(int fieldNo) const;
     // True when a value of the current record came back "" because the table could not give

@@ -378,6 +378,21 @@ TEST(DbaseTable, recodesADosCodePageTable) {
     EXPECT_EQ(cursor.value("NAME"), "Ça coûte ½ £, Øre");
 }
 
+// A name spelt exactly as a field finds that field; only a name that matches none exactly
+// takes the first that differs only in case.
+TEST(TCursor, aFieldNameSpeltExactlyWinsOverOneThatDiffersInCase) {
+    TableDir dir;
+    dir.dbase("TWINS.DBF", {{"name", "CHARACTER", 5}, {"NAME", "CHARACTER", 5}},
+              {{"lower", "upper"}});
+    TCursor cursor{dir.session()};
+    ASSERT_TRUE(cursor.open("TWINS"));
+    ASSERT_TRUE(cursor.first());
+    EXPECT_EQ(cursor.value("name"), "lower");
+    EXPECT_EQ(cursor.value("NAME"), "upper");
+    EXPECT_EQ(cursor.value("Name"), "lower");
+    EXPECT_EQ(cursor.value(2), "upper");
+}
+
 TEST(Samples, customerTableHasItsFiftyRecords) {
     host::data::Session samples{host::data::Aliases(DDEXPORT_SAMPLES_DIR)};
     TCursor cursor(samples);

@@ -164,8 +164,8 @@ std::optional<DbaseLayout> checkDbaseFile(const BoundedFile& file, std::string* 
         field.type = static_cast<char>(d[11]);
         // Character fields longer than 255 keep the high byte of the length in the decimals.
         field.length = field.type == 'C' ? d[16] + d[17] * 256 : d[16];
-        if (field.name.empty() || typeName(field.type).empty() ||
-            !lengthFits(field.type, field.length)) {
+        // A field without a name is still a field: only its type and length must make sense.
+        if (typeName(field.type).empty() || !lengthFits(field.type, field.length)) {
             fail(why, "bad field descriptor");
             return std::nullopt;
         }
