@@ -12,6 +12,7 @@ packages=(
     fonts-liberation2 fonts-dejavu-core
     dbus at-spi2-core python3-pyatspi xdotool
     clang libclang-rt-dev
+    lintian appstream desktop-file-utils man-db
 )
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi

@@ -11,7 +11,7 @@ jobs=$(nproc)
 "$top/scripts/build.sh" build -DDDEXPORT_TESTS=ON -DDDEXPORT_BENCH=ON
 (cd "$top/build" && ctest --output-on-failure --parallel "$jobs")
 "$top/scripts/run-test-binaries.sh" build
-# The Debian package, and what it installs.
+# The Debian package: what it installs, its size, and lintian on it (fails on an error or a warning).
 "$top/scripts/package.sh" build
 # A Release build (-O3) must build clean with warnings as errors too.
 "$top/scripts/build.sh" build-release -DCMAKE_BUILD_TYPE=Release -DDDEXPORT_TESTS=ON \

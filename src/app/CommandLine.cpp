@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "ProgramVersion.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 
@@ -77,7 +79,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-    return std::string("ddexport ") + DDEXPORT_VERSION;
+    return program_version::versionText("ddexport");
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments,

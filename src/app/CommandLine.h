@@ -30,7 +30,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
 std::string usage();
 // The usage lines, then what every option means.
 std::string helpText();
-// "ddexport 0.1"
+// "ddexport 0.1", then the copyright and the licence
 std::string versionText();
 
 } // namespace app

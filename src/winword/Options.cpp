@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/Options.h"
 
+#include "ProgramVersion.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 #include <cstdlib>
@@ -90,7 +92,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-    return std::string("winword ") + DDEXPORT_VERSION;
+    return program_version::versionText("winword");
 }
 
 } // namespace winword

@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {"no display", "ddexport export TABLE"}},
         ProgramCase{"WinwordHelp", "winword", {"--help"}, noDisplay, 0, "usage: winword", {}},
-        ProgramCase{"WinwordVersion", "winword", {"--version"}, noDisplay, 0, "winword 0.", {}},
+        ProgramCase{
+            "WinwordVersion", "winword", {"--version"}, noDisplay, 0, "winword (ddexport) 0.", {}},
         ProgramCase{"WinwordBadOption",
                     "winword",
                     {"--save-dir"},
@@ -85,6 +87,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {"Missing value after '--save-dir'", "usage: winword"}}),
     test_support::ByName());
+
+// As GNU programs print it: the name and version on the first line, a program of a larger
+// package names the package, then the copyright holder and the licence.
+TEST(Version, NamesTheCopyrightHolderAndTheLicence) {
+    for (const auto& [program, first] :
+         {std::pair{"ddexport", "ddexport "}, std::pair{"winword", "winword (ddexport) "}}) {
+        const ProgramRun run = runProgram(program, {"--version"}, noDisplay);
+        ASSERT_EQ(run.status, 0) << program;
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 5) << run.out.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(first)) << lines[0].toStdString();
+        EXPECT_EQ(lines[1], "Copyright (C) 2026 the ddexport developers");
+        EXPECT_TRUE(lines[2].startsWith("License GPLv3+: GNU GPL version 3 or later"))
+            << lines[2].toStdString();
+    }
+}
 
 class ExportStandardError : public ::testing::Test {
 protected:

@@ -119,8 +119,9 @@ TEST(LibraryPlaces, searchPathThenWorkingDirectoryThenBesideTheProgramThenItsIns
     EXPECT_EQ(places[3], "/work");
     const QDir exeDir(QCoreApplication::applicationDirPath());
     EXPECT_EQ(places[4], exeDir.path().toStdString());
-    // bin/ and lib/ddexport/ of an install.
-    EXPECT_EQ(places[5], QDir::cleanPath(exeDir.filePath("../lib/ddexport")).toStdString());
+    // The programs' own library folder of an install, as seen from its bin/.
+    EXPECT_EQ(places[5],
+              QDir::cleanPath(exeDir.filePath(DDEXPORT_PRIVATE_LIBDIR_FROM_BIN)).toStdString());
 }
 
 } // namespace

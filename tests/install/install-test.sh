@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the ddexport developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# install-test.sh BUILD_DIR: installs the build into a temporary prefix, checks the layout,
-# and exports the installed sample table CUSTOMER with the installed ddexport, which must
-# start the installed winword, as a script on a machine without a display would.
+# install-test.sh BUILD_DIR PRIVATE_LIBDIR APP_ID: installs the build into a temporary prefix,
+# checks the layout, and exports the installed sample table CUSTOMER with the installed
+# ddexport, which must start the installed winword, as a script on a machine without a display
+# would.
 set -euo pipefail
 build=$1
+private_libdir=$2
+app_id=$3
 work=$(mktemp -d)
 winword_pid=
 cleanup() {
@@ -20,12 +23,14 @@ fail() { echo "install test: $*" >&2; exit 1; }
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for file in bin/ddexport bin/winword lib/ddexport/libcursors.so \
+for file in bin/ddexport bin/winword "$private_libdir/libcursors.so" \
             share/applications/ddexport.desktop share/applications/winword.desktop \
+            "share/metainfo/$app_id.metainfo.xml" \
             share/icons/hicolor/scalable/apps/ddexport.svg \
             share/icons/hicolor/scalable/apps/winword.svg \
-            share/man/man1/ddexport.1 share/man/man1/winword.1 \
+            share/man/man1/ddexport.1.gz share/man/man1/winword.1.gz \
             share/doc/ddexport/README.md share/doc/ddexport/winword.md \
+            share/doc/ddexport/copyright share/doc/ddexport/changelog.Debian.gz \
             share/ddexport/samples/CUSTOMER.DB; do
     [ -e "$prefix/$file" ] || fail "$file is not installed"
 done

@@ -25,7 +25,7 @@ std::vector<std::string> libraryPlaces(const std::string& workDir) {
     if (QCoreApplication::instance() != nullptr) {
         const QString exeDir = QCoreApplication::applicationDirPath();
         places.push_back(exeDir.toStdString());
-        // Installed, the programs' own libraries sit in lib/ddexport beside bin/.
+        // Installed, the programs' own libraries sit in their folder under lib/ beside bin/.
         places.push_back(
             QDir::cleanPath(exeDir + "/" + DDEXPORT_PRIVATE_LIBDIR_FROM_BIN).toStdString());
     }
