@@ -10,10 +10,17 @@ namespace {
 class RealInputDuringYield : public InputDuringYield {
 protected:
     void SetUp() override {
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
+        // Run whole on another platform (as every test program is once), there is nothing to test.
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server: ctest runs it under xvfb-run";
+        onX = true;
         InputDuringYield::SetUp();
         host->window().activateWindow();
         QTRY_VERIFY(host->window().isActiveWindow());
+    }
+    void TearDown() override {
+        if (onX)
+            InputDuringYield::TearDown();
     }
     // Waits for xdotool, so that the X server has sent every event before the pause begins.
     void sendKeyAndClick(QPoint, QPoint onScreen) override {
@@ -22,6 +29,8 @@ protected:
                                           QString::number(onScreen.y()), "click", "1"});
         ASSERT_EQ(status, 0);
     }
+
+    bool onX = false;
 };
 
 TEST_F(RealInputDuringYield, WaitsUntilTheHandlerReturnsAndComesInOrder) {
