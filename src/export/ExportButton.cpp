@@ -147,6 +147,7 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     outcome_.recordsRefused = static_cast<int>(ddeChannel.posted().refused);
     outcome_.firstRefusal = ddeChannel.posted().firstRefusal;
     outcome_.scanEndedEarly = tcC.endedEarly();
+    outcome_.scanError = tcC.scanError();
     tcC.close();
 
     if (!outcome_.linkLost()) {

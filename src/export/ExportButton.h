@@ -32,6 +32,7 @@ struct ExportOutcome {
     int32_t recordsCounted = 0;  // the table's record count when the run opened it
     int recordsLostValue = 0;    // records with a value the table could not give whole
     bool scanEndedEarly = false; // the cursor met a read error or a table cut short
+    std::string scanError;       // why, when the table said (a lost database connection)
     // The link failed after this many records went through (-1: it held to the end).
     int linkLostAfter = -1;
     // Why the link could not be made, or was lost; empty when it held.

@@ -23,8 +23,9 @@ std::string tableProblems(const ExportOutcome& outcome) {
     if (!outcome.linkLost() &&
         (outcome.scanEndedEarly || outcome.recordsSent < outcome.recordsCounted)) {
         text = std::to_string(outcome.recordsCounted - outcome.recordsSent) + " of the " +
-               std::to_string(outcome.recordsCounted) +
-               " records could not be read; the table changed or is damaged.";
+               std::to_string(outcome.recordsCounted) + " records could not be read" +
+               (outcome.scanError.empty() ? "; the table changed or is damaged."
+                                          : ": " + outcome.scanError + ".");
     }
     if (outcome.recordsLostValue > 0) {
         if (!text.empty()) {

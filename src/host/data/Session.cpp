@@ -62,6 +62,33 @@ std::shared_ptr<const Session>& currentSession() {
 
 Session::Session(Aliases aliases) : aliases_(std::move(aliases)) {}
 
+std::optional<TableAddress> Session::resolve(const std::string& tableName) const {
+    const std::string name = trimBlanks(tableName);
+    const size_t close = name.starts_with(':') ? name.find(':', 1) : std::string::npos;
+    if (close != std::string::npos) {
+        if (auto database = aliases_.database(name.substr(1, close - 1))) {
+            const std::string rest = name.substr(close + 1);
+            const size_t dot = rest.find('.');
+            DatabaseTable table{std::move(*database), "", rest};
+            if (dot != std::string::npos) {
+                table.schema = rest.substr(0, dot);
+                table.table = rest.substr(dot + 1);
+                if (table.schema.empty()) {
+                    return std::nullopt;
+                }
+            }
+            if (table.table.empty()) {
+                return std::nullopt;
+            }
+            return table;
+        }
+    }
+    if (auto file = locate(name)) {
+        return std::move(*file);
+    }
+    return std::nullopt;
+}
+
 std::optional<fs::path> Session::locate(const std::string& tableName) const {
     const std::string name = trimBlanks(tableName);
     fs::path dir;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/data/Aliases.h"
+#include "host/data/TableAddress.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,8 +20,12 @@ public:
 
     const Aliases& aliases() const { return aliases_; }
 
-    // The table file that a table name stands for (bare, ":ALIAS:path/NAME" or "/abs/NAME";
-    // every component matched without regard to case; no extension tries .DB, then .DBF).
+    // What a table name stands for: the table file (bare, ":ALIAS:path/NAME" or "/abs/NAME";
+    // every component matched without regard to case; no extension tries .DB, then .DBF), or,
+    // under an alias of a database, its table ":ALIAS:NAME" or ":ALIAS:SCHEMA.NAME" (which
+    // only the database itself can tell to be there). Nothing when it can stand for neither.
+    std::optional<TableAddress> resolve(const std::string& tableName) const;
+    // The table file that a table name stands for; nothing for a table of a database.
     std::optional<std::filesystem::path> locate(const std::string& tableName) const;
 
     // The process-wide session; until one is installed, WORK is the current directory.

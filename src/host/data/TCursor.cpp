@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/data/TCursor.h"
 
+#include "host/data/Databases.h"
 #include "host/data/FileNames.h"
 #include "host/data/TableReader.h"
 #include "host/data/dbase/DbaseTable.h"
@@ -11,7 +12,7 @@ namespace host::data {
 
 namespace {
 
-std::unique_ptr<TableReader> openTable(const std::filesystem::path& file, std::string* error) {
+std::unique_ptr<TableReader> openFile(const std::filesystem::path& file, std::string* error) {
     const std::string ext = file.extension().string();
     if (sameNameIgnoringCase(ext, ".DB")) {
         return paradox::ParadoxTable::open(file.string(), error);
@@ -23,6 +24,13 @@ std::unique_ptr<TableReader> openTable(const std::filesystem::path& file, std::s
     return nullptr;
 }
 
+std::unique_ptr<TableReader> openTable(const TableAddress& address, std::string* error) {
+    if (const auto* table = std::get_if<DatabaseTable>(&address)) {
+        return openDatabaseTable(*table, error);
+    }
+    return openFile(std::get<std::filesystem::path>(address), error);
+}
+
 } // namespace
 
 bool isBlank(const std::string& text) {
@@ -30,7 +38,13 @@ bool isBlank(const std::string& text) {
 }
 
 bool isTable(const std::string& tableName, const Session& session) {
-    return session.locate(tableName).has_value();
+    const auto address = session.resolve(tableName);
+    if (!address) {
+        return false;
+    }
+    const auto* table = std::get_if<DatabaseTable>(&*address);
+    // A database that cannot be asked may still hold it: opening it tells why it cannot be read.
+    return table == nullptr || lookUpTable(*table, nullptr) != TableLookup::Missing;
 }
 
 bool isEmpty(const std::string& tableName, const Session& session) {
@@ -66,12 +80,12 @@ TCursor::~TCursor() = default;
 bool TCursor::open(const std::string& tableName) {
     close();
     openError_.clear();
-    const auto file = session_.locate(tableName);
-    if (!file) {
+    const auto address = session_.resolve(tableName);
+    if (!address) {
         openError_ = "no table of that name";
         return false;
     }
-    reader_ = openTable(*file, &openError_);
+    reader_ = openTable(*address, &openError_);
     return reader_ != nullptr;
 }
 
@@ -80,6 +94,7 @@ void TCursor::close() {
     fieldIndexByName_.clear();
     recno_ = 0;
     endedEarly_ = false;
+    scanError_.clear();
 }
 
 bool TCursor::isOpen() const {
@@ -123,6 +138,7 @@ bool TCursor::first() {
         recno_ = 1;
     }
     endedEarly_ = recno_ == 0 && nRecords() > 0;
+    scanError_ = endedEarly_ ? reader_->readError() : "";
     return recno_ == 1;
 }
 
@@ -134,6 +150,7 @@ bool TCursor::next() {
     // The count bound keeps a table changed on disk from yielding more records than it has.
     if (recno_ >= reader_->recordCount() || !reader_->advance()) {
         endedEarly_ = recno_ < reader_->recordCount();
+        scanError_ = endedEarly_ ? reader_->readError() : "";
         recno_ = 0;
         return false;
     }

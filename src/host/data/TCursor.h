@@ -29,12 +29,14 @@ std::vector<int> fieldNumbersOf(const std::vector<std::string>& names,
 
 // True for an empty text or one of blanks only.
 bool isBlank(const std::string& text);
-// True when the name stands for a table file (it may still be one that cannot be opened).
+// True when the name stands for a table file, or for a table that its database holds or may
+// hold (it may still be one that cannot be opened: a server that cannot be reached, say).
 bool isTable(const std::string& tableName, const Session& session = Session::current());
 // True when the table opens and holds no records.
 bool isEmpty(const std::string& tableName, const Session& session = Session::current());
 
-// A table cursor: opens a Paradox or dBASE table and streams its records one at a time.
+// A table cursor: opens a Paradox or dBASE table, or a table of an SQLite or PostgreSQL
+// database, and streams its records one at a time.
 // A damaged table is one that does not open; it never crashes or hangs the caller.
 class TCursor {
 public:
@@ -62,6 +64,9 @@ public:
     // True when the scan stopped before the record count was reached: a read error, or a
     // table cut short (changed on disk, or damaged) since it was opened.
     bool endedEarly() const { return endedEarly_; }
+    // Why the scan ended early, when the table said more than that ("the connection to the
+    // database of SALES was lost: ..."); empty otherwise.
+    const std::string& scanError() const { return scanError_; }
 
     // The value of a field of the current record in the host's text form (docs/tables.md);
     // "" for a blank value, an unknown field or no current record. A name spelt exactly as a
@@ -84,6 +89,7 @@ private:
     mutable bool recordLostValue_ = false;
     std::string openError_;
     bool endedEarly_ = false;
+    std::string scanError_;
 };
 
 } // namespace host::data

@@ -30,12 +30,18 @@ public:
     virtual std::string text(int index) const = 0;
     // How many values text() has given as "" because it could not read them whole.
     int lostValues() const { return lostValues_; }
+    // Why the last rewind() or advance() could not read the next record, when the reader
+    // knows more than that the table ended early ("the connection ... was lost: ..."); empty
+    // otherwise.
+    const std::string& readError() const { return readError_; }
 
 protected:
     void valueLost() const { ++lostValues_; }
+    void readFailed(std::string why) { readError_ = std::move(why); }
 
 private:
     mutable int lostValues_ = 0;
+    std::string readError_;
 };
 
 } // namespace host::data

@@ -40,13 +40,17 @@ std::string number(double value) {
 }
 
 std::string currency(double value) {
+    return fixed(value, 2);
+}
+
+std::string fixed(double value, int places) {
     if (!std::isfinite(value)) {
         return number(value);
     }
     // to_chars rounds as printf's "%.2f" does, without its locale or its format parsing.
     char buffer[400];
     const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places).ptr;
     return decimal(std::string(buffer, end));
 }
 
@@ -91,6 +95,159 @@ std::string trimRight(std::string_view text) {
         --end;
     }
     return std::string(text.substr(0, end));
+}
+
+namespace {
+
+// Reads `count` digits at `at` and moves past them; nothing when they are not all digits.
+std::optional<int> digits(std::string_view text, size_t& at, size_t count) {
+    if (at + count > text.size()) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char c = text[at + i];
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    at += count;
+    return value;
+}
+
+bool skip(std::string_view text, size_t& at, char c) {
+    if (at < text.size() && text[at] == c) {
+        ++at;
+        return true;
+    }
+    return false;
+}
+
+struct IsoDate {
+    int year, month, day;
+};
+
+std::optional<IsoDate> readDate(std::string_view text, size_t& at) {
+    // A year of more than four digits is a real date too (PostgreSQL reaches 294276).
+    size_t yearDigits = 0;
+    while (at + yearDigits < text.size() && text[at + yearDigits] >= '0' &&
+           text[at + yearDigits] <= '9' && yearDigits < 6) {
+        ++yearDigits;
+    }
+    if (yearDigits < 4) {
+        return std::nullopt;
+    }
+    const auto year = digits(text, at, yearDigits);
+    if (!year || !skip(text, at, '-')) {
+        return std::nullopt;
+    }
+    const auto month = digits(text, at, 2);
+    if (!month || !skip(text, at, '-')) {
+        return std::nullopt;
+    }
+    const auto day = digits(text, at, 2);
+    if (!day || *month < 1 || *month > 12 || *day < 1 || *day > 31) {
+        return std::nullopt;
+    }
+    return IsoDate{*year, *month, *day};
+}
+
+// Milliseconds into the day.
+std::optional<int64_t> readTime(std::string_view text, size_t& at) {
+    const auto hours = digits(text, at, 2);
+    if (!hours || !skip(text, at, ':')) {
+        return std::nullopt;
+    }
+    const auto minutes = digits(text, at, 2);
+    if (!minutes) {
+        return std::nullopt;
+    }
+    int seconds = 0;
+    int64_t ms = 0;
+    if (skip(text, at, ':')) {
+        const auto read = digits(text, at, 2);
+        if (!read) {
+            return std::nullopt;
+        }
+        seconds = *read;
+        if (skip(text, at, '.')) {
+            // Kept to the millisecond: the places after it are cut, never rounded up into
+            // the next second.
+            size_t places = 0;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+                if (places < 3) {
+                    ms = ms * 10 + (text[at] - '0');
+                }
+                ++places;
+                ++at;
+            }
+            if (places == 0) {
+                return std::nullopt;
+            }
+            for (size_t p = places; p < 3; ++p) {
+                ms *= 10;
+            }
+        }
+    }
+    // 24:00:00 is the end of a day, which SQL allows.
+    if (*hours > 24 || *minutes > 59 || seconds > 60) {
+        return std::nullopt;
+    }
+    return ((int64_t{*hours} * 60 + *minutes) * 60 + seconds) * 1000 + ms;
+}
+
+bool readZone(std::string_view text, size_t& at) {
+    if (skip(text, at, 'Z')) {
+        return true;
+    }
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-')) {
+        return false;
+    }
+    ++at;
+    if (!digits(text, at, 2)) {
+        return false;
+    }
+    while (at < text.size()) {
+        skip(text, at, ':');
+        if (!digits(text, at, 2)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> fromIsoDate(std::string_view iso) {
+    size_t at = 0;
+    const auto read = readDate(iso, at);
+    if (!read || at != iso.size()) {
+        return std::nullopt;
+    }
+    return date(read->year, read->month, read->day);
+}
+
+std::optional<std::string> fromIsoTime(std::string_view iso) {
+    size_t at = 0;
+    const auto ms = readTime(iso, at);
+    if (!ms || at != iso.size()) {
+        return std::nullopt;
+    }
+    return timeOfDay(*ms);
+}
+
+std::optional<std::string> fromIsoTimestamp(std::string_view iso) {
+    size_t at = 0;
+    const auto day = readDate(iso, at);
+    if (!day || !(skip(iso, at, ' ') || skip(iso, at, 'T'))) {
+        return std::nullopt;
+    }
+    const auto ms = readTime(iso, at);
+    if (!ms || (at != iso.size() && !readZone(iso, at)) || at != iso.size()) {
+        return std::nullopt;
+    }
+    return timestamp(day->year, day->month, day->day, *ms);
 }
 
 } // namespace host::data::text

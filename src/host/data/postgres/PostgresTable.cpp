@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/data/postgres/PostgresTable.h"
+
+#include "host/data/BoundedFile.h"
+#include "host/data/Catalogue.h"
+#include "host/data/postgres/Limits.h"
+
+#include <charconv>
+#include <libpq-fe.h>
+#include <limits>
+
+namespace host::data::postgres {
+
+namespace {
+
+// Every statement is a fixed text: names reach it only quoted, once the catalogue has named
+// them, and values only as parameters.
+const std::string catalogueQuery =
+    "SELECT c.oid, n.nspname, c.relname, pg_catalog.pg_table_is_visible(c.oid) "
+    "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE c.relkind IN ('r', 'v', 'm', 'f', 'p')";
+// A domain is read as its base type.
+const std::string columnsQuery =
+    "SELECT a.attname, CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END, "
+    "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END "
+    "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+    "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum";
+const std::string beginSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+const std::string cursorName = "ddexport_rows";
+
+// A batch grows from a few rows to a few thousand while its rows are small, and shrinks to
+// what fits in a few MiB when they are large.
+constexpr int firstBatchRows = 64;
+constexpr int mostBatchRows = 4096;
+constexpr long long batchBytes = 4LL << 20;
+
+std::string milliseconds(std::chrono::seconds limit) {
+    return std::to_string(std::chrono::milliseconds(limit).count());
+}
+
+template <typename Number> bool readNumber(const char* text, Number& number) {
+    const std::string_view view(text);
+    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), number);
+    return error == std::errc() && end == view.data() + view.size();
+}
+
+void setError(std::string* error, std::string text) {
+    if (error != nullptr) {
+        *error = std::move(text);
+    }
+}
+
+struct Found {
+    TableLookup lookup = TableLookup::Unknown;
+    std::unique_ptr<Connection> connection;
+    CatalogueEntry entry;
+};
+
+Found find(const DatabaseTable& name, std::string* error) {
+    Found found;
+    found.connection = Connection::open(name.database, error);
+    if (!found.connection) {
+        return found;
+    }
+    std::string why;
+    const Result listed = found.connection->run(catalogueQuery, {}, catalogueLimit, &why);
+    if (!listed) {
+        setError(error, "the catalogue of the database of " + name.database.alias +
+                            " cannot be read: " + why);
+        return found;
+    }
+    std::vector<CatalogueEntry> entries;
+    for (int row = 0; row < PQntuples(listed.get()); ++row) {
+        entries.push_back({PQgetvalue(listed.get(), row, 1), PQgetvalue(listed.get(), row, 2),
+                           PQgetvalue(listed.get(), row, 0),
+                           PQgetvalue(listed.get(), row, 3)[0] == 't'});
+    }
+    const auto entry = findInCatalogue(entries, name);
+    if (!entry) {
+        found.lookup = TableLookup::Missing;
+        setError(error, "no table of that name");
+        return found;
+    }
+    found.lookup = TableLookup::Found;
+    found.entry = *entry;
+    return found;
+}
+
+} // namespace
+
+TableLookup PostgresTable::lookUp(const DatabaseTable& name, std::string* error) {
+    return find(name, error).lookup;
+}
+
+std::unique_ptr<PostgresTable> PostgresTable::open(const DatabaseTable& name, std::string* error) {
+    Found found = find(name, error);
+    if (found.lookup != TableLookup::Found) {
+        return nullptr;
+    }
+    Connection& connection = *found.connection;
+    const std::string shown = found.entry.schema + "." + found.entry.name;
+    const auto cannotRead = [&](const std::string& why) {
+        setError(error,
+                 "the table " + shown + " of " + name.database.alias + " cannot be read: " + why);
+        return nullptr;
+    };
+    std::string why;
+    const Result columns = connection.run(columnsQuery, {found.entry.id}, catalogueLimit, &why);
+    if (!columns) {
+        return cannotRead(why);
+    }
+    const std::string bound = std::to_string(maxMemoSize());
+    std::vector<FieldInfo> fields;
+    std::vector<ColumnRead> reads;
+    std::string selected;
+    int resultColumn = 0;
+    for (int row = 0; row < PQntuples(columns.get()); ++row) {
+        unsigned typeOid = 0;
+        int typeModifier = -1;
+        readNumber(PQgetvalue(columns.get(), row, 1), typeOid);
+        readNumber(PQgetvalue(columns.get(), row, 2), typeModifier);
+        const ColumnType type = columnType(typeOid, typeModifier);
+        const std::string column = connection.quoted(PQgetvalue(columns.get(), row, 0));
+        if (column.empty()) {
+            return cannotRead("a column name cannot be quoted");
+        }
+        fields.push_back({PQgetvalue(columns.get(), row, 0), type.hostType});
+        const std::string value = selectedValue(type, column);
+        selected += selected.empty() ? "" : ", ";
+        if (type.sizeCheckedByServer) {
+            const std::string tooLarge = "pg_catalog.octet_length(" + column + ") > " + bound;
+            selected += "CASE WHEN " + tooLarge + " THEN NULL ELSE " + value + " END, " + tooLarge;
+            reads.push_back({type.form, resultColumn, resultColumn + 1});
+            resultColumn += 2;
+        } else {
+            selected += value;
+            reads.push_back({type.form, resultColumn, -1});
+            resultColumn += 1;
+        }
+    }
+    const std::string table =
+        connection.quoted(found.entry.schema) + "." + connection.quoted(found.entry.name);
+    if (!connection.run(beginSnapshot, {}, catalogueLimit, &why) ||
+        !connection.run("SET LOCAL statement_timeout = " + milliseconds(readLimit), {},
+                        catalogueLimit, &why)) {
+        return cannotRead(why);
+    }
+    const Result counted =
+        connection.run("SELECT pg_catalog.count(*) FROM " + table, {}, readLimit, &why);
+    if (!counted) {
+        return cannotRead(why);
+    }
+    long long count = 0;
+    if (!readNumber(PQgetvalue(counted.get(), 0, 0), count) || count < 0) {
+        return cannotRead("its record count cannot be read");
+    }
+    if (count > std::numeric_limits<int32_t>::max()) {
+        return cannotRead("it holds " + std::to_string(count) + " records, more than " +
+                          std::to_string(std::numeric_limits<int32_t>::max()));
+    }
+    return std::unique_ptr<PostgresTable>(new PostgresTable(
+        std::move(found.connection), std::move(fields), std::move(reads),
+        "DECLARE " + cursorName + " NO SCROLL CURSOR FOR SELECT " + selected + " FROM " + table,
+        static_cast<int32_t>(count)));
+}
+
+PostgresTable::PostgresTable(std::unique_ptr<Connection> connection, std::vector<FieldInfo> fields,
+                             std::vector<ColumnRead> reads, std::string rowsStatement,
+                             int32_t count)
+    : connection_(std::move(connection)), fields_(std::move(fields)), reads_(std::move(reads)),
+      rowsStatement_(std::move(rowsStatement)), count_(count), batchRows_(firstBatchRows) {}
+
+// The transaction ends with the connection.
+PostgresTable::~PostgresTable() = default;
+
+bool PostgresTable::rewind() {
+    readFailed("");
+    batch_.reset();
+    rowsInBatch_ = 0;
+    row_ = -1;
+    std::string why;
+    if (cursorOpen_ && !connection_->run("CLOSE " + cursorName, {}, readLimit, &why)) {
+        readFailed(why);
+        return false;
+    }
+    cursorOpen_ = false;
+    if (!connection_->run(rowsStatement_, {}, readLimit, &why)) {
+        readFailed(why);
+        return false;
+    }
+    cursorOpen_ = true;
+    lastBatch_ = false;
+    batchRows_ = firstBatchRows;
+    return advance();
+}
+
+bool PostgresTable::advance() {
+    if (++row_ < rowsInBatch_) {
+        return true;
+    }
+    // The rows read so far go before the next ones come.
+    batch_.reset();
+    rowsInBatch_ = 0;
+    row_ = -1;
+    if (!cursorOpen_ || lastBatch_ || !fetch()) {
+        return false;
+    }
+    row_ = 0;
+    return rowsInBatch_ > 0;
+}
+
+bool PostgresTable::fetch() {
+    std::string why;
+    batch_ = connection_->run("FETCH FORWARD " + std::to_string(batchRows_) + " FROM " + cursorName,
+                              {}, readLimit, &why);
+    if (!batch_) {
+        readFailed(why);
+        return false;
+    }
+    rowsInBatch_ = PQntuples(batch_.get());
+    lastBatch_ = rowsInBatch_ < batchRows_;
+    long long bytes = 0;
+    const int columns = PQnfields(batch_.get());
+    for (int row = 0; row < rowsInBatch_; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            bytes += PQgetlength(batch_.get(), row, column);
+        }
+    }
+    if (bytes > batchBytes) {
+        batchRows_ = std::max<int>(1, static_cast<int>(batchRows_ * batchBytes / bytes));
+    } else if (bytes * 2 <= batchBytes) {
+        batchRows_ = std::min(mostBatchRows, batchRows_ * 2);
+    }
+    return true;
+}
+
+std::string PostgresTable::text(int index) const {
+    if (!batch_ || row_ < 0 || row_ >= rowsInBatch_ || index < 0 ||
+        index >= static_cast<int>(reads_.size())) {
+        return "";
+    }
+    const ColumnRead& read = reads_[static_cast<size_t>(index)];
+    if (read.tooLarge >= 0 && PQgetvalue(batch_.get(), row_, read.tooLarge)[0] == 't') {
+        valueLost();
+        return "";
+    }
+    if (PQgetisnull(batch_.get(), row_, read.value) != 0) {
+        return "";
+    }
+    const auto length = static_cast<uint64_t>(PQgetlength(batch_.get(), row_, read.value));
+    if (length > maxMemoSize()) {
+        valueLost();
+        return "";
+    }
+    return valueText(read.form, std::string_view(PQgetvalue(batch_.get(), row_, read.value),
+                                                 static_cast<size_t>(length)));
+}
+
+} // namespace host::data::postgres
