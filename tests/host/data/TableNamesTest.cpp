@@ -203,6 +203,101 @@ TEST(AliasDirectories, aWorkingDirectoryEndingInSlashClimbsWithDotDot) {
     EXPECT_EQ(found->string(), dir.file("HERE.DB"));
 }
 
+TEST(AliasesConfig, readsDatabasesAndReportsTheLinesThatCannotBeOne) {
+    TableDir dir;
+    dir.write("aliases", "LOCAL = sqlite:/home/me/contacts.sqlite\n"
+                         "SALES   = postgresql://office-db/sales        # the office's server\n"
+                         "OFFICE = service=office\n"
+                         "DIRECT = host=db.example dbname='crm #1' user=clerk # quoted #\n"
+                         "RELATIVE = sqlite:contacts.sqlite\n"
+                         "BROKEN = postgresql://office-db/sales?colour=blue\n"
+                         "UNKNOWN = colour=blue\n"
+                         "SALES_DIR = /srv/sales # a directory keeps every character\n");
+    std::vector<std::string> problems;
+    const Aliases aliases = Aliases::load("/w", dir.file("aliases"),
+                                          [&](const std::string& p) { problems.push_back(p); });
+    using Kind = host::data::Database::Kind;
+    EXPECT_EQ(aliases.database("local"),
+              (host::data::Database{Kind::Sqlite, "/home/me/contacts.sqlite", "LOCAL"}));
+    EXPECT_EQ(aliases.database("Sales"),
+              (host::data::Database{Kind::Postgres, "postgresql://office-db/sales", "SALES"}));
+    EXPECT_EQ(aliases.database("OFFICE")->target, "service=office");
+    EXPECT_EQ(aliases.database("DIRECT")->target, "host=db.example dbname='crm #1' user=clerk");
+    EXPECT_FALSE(aliases.dir("SALES").has_value());
+    EXPECT_FALSE(aliases.database("RELATIVE").has_value());
+    EXPECT_EQ(aliases.dir("SALES_DIR"), "/srv/sales # a directory keeps every character");
+    // The file browser lists directories only.
+    EXPECT_EQ(aliases.others().size(), 1u);
+    EXPECT_EQ(aliases.databases().size(), 4u);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("line 5: the SQLite file of RELATIVE must be an absolute path"),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("line 6: the PostgreSQL connection of BROKEN is not one: "),
+              std::string::npos)
+        << problems[1];
+    EXPECT_NE(problems[2].find("line 7: the PostgreSQL connection of UNKNOWN is not one: "
+                               "invalid connection option \"colour\""),
+              std::string::npos)
+        << problems[2];
+}
+
+// A password in the file is taken, and reported once as a risk without being repeated.
+TEST(AliasesConfig, aConnectionWithAPasswordIsTakenAndReportedOnce) {
+    TableDir dir;
+    dir.write("aliases", "SALES = postgresql://clerk:hunter2@db/sales\n"
+                         "KEYED = host=db dbname=crm password=hunter3\n"
+                         "PLAIN = postgresql://clerk@db/sales\n");
+    std::vector<std::string> problems;
+    const Aliases aliases = Aliases::load("/w", dir.file("aliases"),
+                                          [&](const std::string& p) { problems.push_back(p); });
+    EXPECT_EQ(aliases.databases().size(), 3u);
+    ASSERT_EQ(problems.size(), 2u);
+    for (const std::string& problem : problems) {
+        EXPECT_NE(problem.find("holds a password"), std::string::npos) << problem;
+        EXPECT_NE(problem.find("~/.pgpass"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("hunter"), std::string::npos) << problem;
+    }
+    EXPECT_NE(problems[0].find("line 1: the connection of SALES"), std::string::npos);
+    EXPECT_NE(problems[1].find("line 2: the connection of KEYED"), std::string::npos);
+}
+
+struct DatabaseNameCase {
+    const char* name;
+    const char* schema;
+    const char* table; // nullptr: the name stands for nothing
+};
+
+TEST(DatabaseNames, areTheTableAfterTheAliasAndItsSchemaBeforeTheFirstDot) {
+    Aliases aliases("/w");
+    ASSERT_TRUE(aliases.set("LOCAL", "sqlite:/data/contacts.sqlite"));
+    const Session session(aliases);
+    const DatabaseNameCase cases[] = {
+        {":LOCAL:CUSTOMER", "", "CUSTOMER"}, {":local:crm.CUSTOMER", "crm", "CUSTOMER"},
+        {"  :LOCAL:A.B.C  ", "A", "B.C"},    {":LOCAL:x\"; DROP TABLE y", "x\"; DROP TABLE y", ""},
+        {":LOCAL:", nullptr, nullptr},       {":LOCAL:.CUSTOMER", nullptr, nullptr},
+        {":LOCAL:crm.", nullptr, nullptr},
+    };
+    for (const DatabaseNameCase& c : cases) {
+        const auto address = session.resolve(c.name);
+        EXPECT_FALSE(session.locate(c.name).has_value()) << c.name;
+        if (c.table == nullptr) {
+            EXPECT_FALSE(address.has_value()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(address.has_value()) << c.name;
+        const auto& table = std::get<host::data::DatabaseTable>(*address);
+        EXPECT_EQ(table.database.target, "/data/contacts.sqlite");
+        if (std::string(c.table).empty()) { // no dot: the whole of it is the table
+            EXPECT_EQ(table.schema, "") << c.name;
+            EXPECT_EQ(table.table, c.schema) << c.name;
+        } else {
+            EXPECT_EQ(table.schema, c.schema) << c.name;
+            EXPECT_EQ(table.table, c.table) << c.name;
+        }
+    }
+}
+
 TEST(AliasesConfig, missingFileGivesOnlyWork) {
     int problems = 0;
     const Aliases aliases = Aliases::load("/w", "/nonexistent/ddexport/aliases",
