@@ -380,7 +380,8 @@ TEST_F(PostgresConnectionFaults, theRightPasswordInThePasswordFileOpens) {
 }
 
 TEST_F(PostgresConnectionFaults, noRightToSelectTheTable) {
-    sql("CREATE ROLE clerk LOGIN; CREATE TABLE secret (name text)");
+    sql("DO $$ BEGIN CREATE ROLE clerk LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$;"
+        "CREATE TABLE secret (name text)");
     ASSERT_TRUE(aliases.set("OTHER", cluster->connection(database, "clerk")));
     const Session names = session();
     EXPECT_TRUE(host::data::isTable(":OTHER:SECRET", names));
