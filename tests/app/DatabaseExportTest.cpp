@@ -26,6 +26,23 @@ using test_support::PostgresCluster;
 using testing_support::readTableWithPandoc;
 using Rows = std::vector<std::vector<std::string>>;
 
+// The number of rows of the first table of a .docx, its first row and its last, as python-docx
+// reads them (cells joined by tabs).
+QStringList firstAndLastRows(const QString& docx) {
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c",
+                                      "import docx, sys\n"
+                                      "rows = docx.Document(sys.argv[1]).tables[0].rows\n"
+                                      "print(len(rows))\n"
+                                      "for row in (rows[0], rows[len(rows) - 1]):\n"
+                                      "    print('\\t'.join(cell.text for cell in row.cells))\n",
+                                      docx});
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        return {"python-docx failed: " + QString::fromUtf8(python.readAllStandardError())};
+    }
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
 class DatabaseExport : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -234,7 +251,7 @@ TEST_F(DatabaseExport, aBackendEndedHalfWayThroughStopsTheRunWithItsCause) {
     process.start(program(), {"export", ":SALES:BIG", "--out", out("big.docx"), "--progress"});
     QByteArray err;
     bool terminated = false;
-    const QRegularExpression sent("  (\\d+) records");
+    const QRegularExpression sent("%  (\\d+) records");
     while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
         process.waitForReadyRead(100);
         err += process.readAllStandardError();
@@ -265,14 +282,13 @@ TEST_F(DatabaseExport, aBackendEndedHalfWayThroughStopsTheRunWithItsCause) {
     ASSERT_TRUE(found.hasMatch()) << err.toStdString();
     const int unread = found.captured(1).toInt();
     EXPECT_GT(unread, 0);
-    EXPECT_LE(unread, records / 2);
-    // What was read reached the document, which is kept where the run said.
+    EXPECT_LE(unread, records / 2) << err.toStdString();
+    // What was read reached the document, which is kept where the run said. python-docx reads
+    // a table of this size several times faster than pandoc.
     ASSERT_TRUE(QFile::exists(out("big.docx"))) << err.toStdString();
-    const Rows got = document(out("big.docx"));
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got[0], (std::vector<std::string>{"id", "name"}));
-    EXPECT_EQ(got.size(), static_cast<size_t>(1 + records - unread));
-    EXPECT_EQ(got.back()[0], std::to_string(records - unread));
+    const QStringList got = firstAndLastRows(out("big.docx"));
+    EXPECT_EQ(got, (QStringList{QString::number(1 + records - unread), "id\tname",
+                                QString("%1\tname %1").arg(records - unread)}));
 }
 
 TEST_F(DatabaseExport, anAliasThatHoldsAPasswordIsTakenAndReportedWithoutIt) {
