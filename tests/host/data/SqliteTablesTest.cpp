@@ -234,9 +234,9 @@ const FileCase fileCases[] = {
     {"missing", [](const TableDir&, const std::string&) {},
      "cannot be opened: No such file or directory"},
     {"fifo", [](const TableDir&, const std::string& f) { ::mkfifo(f.c_str(), 0600); },
-     "cannot be opened: it is not a regular file"},
+     "cannot be opened: a FIFO, not a regular file"},
     {"folder", [](const TableDir&, const std::string& f) { ::mkdir(f.c_str(), 0700); },
-     "cannot be opened: it is not a regular file"},
+     "cannot be opened: a folder, not a regular file"},
 };
 
 class SqliteFiles : public SqliteTables, public ::testing::WithParamInterface<FileCase> {};

@@ -5,13 +5,10 @@
 #include "host/data/BoundedFile.h"
 #include "host/data/Catalogue.h"
 #include "host/data/ValueText.h"
+#include "host/system/RegularFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host::data::sqlite {
@@ -46,19 +43,10 @@ std::string fileOf(const DatabaseTable& name) {
 
 // The file must be one that opening cannot block on (a FIFO would) and that may be read.
 bool checkFile(const DatabaseTable& name, std::string* error) {
-    const std::string& path = name.database.target;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        setError(error, fileOf(name) + ", cannot be opened: " + std::strerror(errno));
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        setError(error, fileOf(name) + ", cannot be opened: it is not a regular file");
-        return false;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string why;
+    const int fd = host::system::openRegularFile(name.database.target, why);
     if (fd < 0) {
-        setError(error, fileOf(name) + ", cannot be opened: " + std::strerror(errno));
+        setError(error, fileOf(name) + ", cannot be opened: " + why);
         return false;
     }
     ::close(fd);
