@@ -6,7 +6,10 @@
 
 namespace winword {
 
-Document::Document(int number) : number_(number), content_(std::make_shared<DocumentContent>()) {}
+Document::Document(int number, DocumentInfo info)
+    : number_(number), content_(std::make_shared<DocumentContent>()) {
+    content_->info = std::move(info);
+}
 
 DocumentContent& Document::mutableContent() {
     // A save in progress still reads the old content; give it its own copy.
@@ -20,6 +23,7 @@ DocumentContent& Document::mutableContent() {
 void Document::insert(std::string_view text) {
     const std::size_t at = active_;
     if (!text.empty()) {
+        const bool appending = at == content_->text.size();
         DocumentContent& content = mutableContent();
         content.text.insert(at, text);
         for (TableRange& table : content.tables) {
@@ -30,9 +34,27 @@ void Document::insert(std::string_view text) {
                 table.end += text.size();
             }
         }
+        if (appending && measuring_) {
+            measureAppended(at);
+        } else {
+            measuring_ = false;
+        }
     }
     active_ = at + text.size();
     anchor_ = active_;
+}
+
+void Document::measureAppended(std::size_t from) {
+    const std::string_view text = content_->text;
+    for (std::size_t mark = text.find('\r', from); mark != std::string_view::npos;
+         mark = text.find('\r', mark + 1)) {
+        statistics_.addRow(text.substr(unmeasured_, mark - unmeasured_));
+        unmeasured_ = mark + 1;
+    }
+}
+
+void Document::setTitle(std::string title) {
+    mutableContent().info.title = std::move(title);
 }
 
 void Document::startOfDocument(bool extend) {
@@ -62,20 +84,24 @@ TableOutcome Document::convertSelectionToTable(std::optional<int> columns) {
             return TableOutcome::OverlapsTable;
         }
     }
-    int width = 0;
-    if (columns) {
-        width = *columns;
-    } else {
-        std::size_t rowStart = begin;
-        while (rowStart < end) {
-            std::size_t rowEnd = std::min(text.find('\r', rowStart), end);
-            const auto row = std::string_view(text).substr(rowStart, rowEnd - rowStart);
-            width = std::max(
-                width, static_cast<int>(std::min<std::size_t>(
-                           std::count(row.begin(), row.end(), '\t') + 1, kMaxTableColumns + 1)));
+    // The paragraphs were measured as they came, unless the table is not the text appended
+    // since the document began or since the last table; then they are measured now.
+    const bool measured = measuring_ && measuredFrom_ == begin &&
+                          (terminated ? unmeasured_ == end : unmeasured_ <= end);
+    ColumnStatistics fresh;
+    if (measured && !terminated) {
+        statistics_.addRow(std::string_view(text).substr(unmeasured_, end - unmeasured_));
+        measuring_ = false; // until the table is made, which starts measuring anew
+    } else if (!measured) {
+        for (std::size_t rowStart = begin; rowStart < end;) {
+            const std::size_t rowEnd = std::min(text.find('\r', rowStart), end);
+            fresh.addRow(std::string_view(text).substr(rowStart, rowEnd - rowStart),
+                         columns.value_or(0));
             rowStart = rowEnd + 1;
         }
     }
+    const ColumnStatistics& statistics = measured ? statistics_ : fresh;
+    const int width = columns ? *columns : statistics.widestRow();
     if (width > kMaxTableColumns) {
         return TableOutcome::TooManyColumns;
     }
@@ -85,12 +111,17 @@ TableOutcome Document::convertSelectionToTable(std::optional<int> columns) {
         content.text.push_back('\r');
         ++end;
     }
-    const TableRange range{begin, end, std::max(width, 1)};
+    const int tableColumns = std::max(width, 1);
+    TableRange range{begin, end, tableColumns, statistics.needs(tableColumns)};
     const auto place = std::find_if(content.tables.begin(), content.tables.end(),
                                     [&](const TableRange& t) { return t.begin >= end; });
-    content.tables.insert(place, range);
+    content.tables.insert(place, std::move(range));
     active_ = end;
     anchor_ = end;
+    statistics_ = ColumnStatistics();
+    measuredFrom_ = end;
+    unmeasured_ = end;
+    measuring_ = end == content.text.size();
     return TableOutcome::Made;
 }
 

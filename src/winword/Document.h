@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "winword/ColumnStatistics.h"
+#include "winword/Page.h"
+
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +25,16 @@ struct TableRange {
     std::size_t begin = 0;
     std::size_t end = 0;
     int columns = 1;
+    std::vector<ColumnNeed> needs; // one for each column, from the text of its cells
+};
+
+// What a saved document says about itself, besides its text.
+struct DocumentInfo {
+    std::string title;    // empty: the document's name stands for it
+    std::string author;   // the user's name
+    std::string language; // a language tag, such as "en-US"
+    Paper paper = Paper::A4;
+    std::chrono::system_clock::time_point created;
 };
 
 // What a document holds: its text, in which a carriage return ends a paragraph, and the
@@ -29,6 +43,7 @@ struct TableRange {
 struct DocumentContent {
     std::string text;
     std::vector<TableRange> tables;
+    DocumentInfo info;
 };
 
 enum class TableOutcome { Made, NothingSelected, TooManyColumns, OverlapsTable };
@@ -38,7 +53,7 @@ enum class TableOutcome { Made, NothingSelected, TooManyColumns, OverlapsTable }
 // added: no command deletes any.
 class Document {
 public:
-    explicit Document(int number);
+    explicit Document(int number, DocumentInfo info = {});
 
     int number() const { return number_; }
     std::string name() const { return "Document" + std::to_string(number_); }
@@ -53,6 +68,7 @@ public:
     // the widest row decides. A row with more parts than columns keeps the extra parts, tabs
     // and all, in its last cell.
     TableOutcome convertSelectionToTable(std::optional<int> columns);
+    void setTitle(std::string title);
 
     const DocumentContent& content() const { return *content_; }
     std::shared_ptr<const DocumentContent> snapshot() const { return content_; }
@@ -64,12 +80,22 @@ public:
 
 private:
     DocumentContent& mutableContent();
+    // Measures the paragraphs that text appended from `from` on has finished.
+    void measureAppended(std::size_t from);
 
     int number_;
     std::shared_ptr<DocumentContent> content_;
     std::size_t anchor_ = 0;
     std::size_t active_ = 0;
     std::uint64_t revision_ = 0;
+    // The paragraphs from `measuredFrom_` to `unmeasured_` are measured for a table's column
+    // widths as they are appended, so that the table command need not read them again. An
+    // insert anywhere but at the end stops that; a table of other paragraphs is measured when
+    // it is made.
+    ColumnStatistics statistics_;
+    std::size_t measuredFrom_ = 0;
+    std::size_t unmeasured_ = 0;
+    bool measuring_ = true;
 };
 
 // The cells of one table row: split at the first `columns - 1` tabs; the last cell keeps the

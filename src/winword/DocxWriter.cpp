@@ -2,62 +2,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/DocxWriter.h"
 
+#include "winword/DeflatedPart.h"
+#include "winword/PackageParts.h"
+#include "winword/Page.h"
 #include "winword/XmlText.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 #include <zip.h>
 
 namespace winword {
 namespace {
-
-constexpr std::string_view kContentTypes =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    "\n"
-    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-    R"(<Default Extension="xml" ContentType="application/xml"/>)"
-    R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
-    R"(</Types>)";
-
-constexpr std::string_view kPackageRelationships =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    "\n"
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
-    R"(</Relationships>)";
 
 constexpr std::string_view kDocumentStart =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
     "\n"
     R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)";
 
-// US Letter with one-inch margins: 9360 twips of text width for the table grid.
-constexpr std::string_view kDocumentEnd =
-    R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/>)"
-    R"(<w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="720" w:footer="720" w:gutter="0"/>)"
-    R"(</w:sectPr></w:body></w:document>)";
-constexpr int kTextWidthTwips = 9360;
+std::string sectionProperties(const Page& page) {
+    const std::string margin = std::to_string(page.margin);
+    const std::string distance = std::to_string(page.margin / 2);
+    return "<w:sectPr><w:pgSz w:w=\"" + std::to_string(page.width) + "\" w:h=\"" +
+           std::to_string(page.height) + (page.landscape ? "\" w:orient=\"landscape\"/>" : "\"/>") +
+           "<w:pgMar w:top=\"" + margin + "\" w:right=\"" + margin + "\" w:bottom=\"" + margin +
+           "\" w:left=\"" + margin + "\" w:header=\"" + distance + "\" w:footer=\"" + distance +
+           "\" w:gutter=\"0\"/></w:sectPr>";
+}
 
-constexpr std::string_view kTableProperties =
-    R"(<w:tblPr><w:tblW w:w="0" w:type="auto"/><w:tblBorders>)"
-    R"(<w:top w:val="single" w:sz="4" w:space="0" w:color="auto"/>)"
-    R"(<w:left w:val="single" w:sz="4" w:space="0" w:color="auto"/>)"
-    R"(<w:bottom w:val="single" w:sz="4" w:space="0" w:color="auto"/>)"
-    R"(<w:right w:val="single" w:sz="4" w:space="0" w:color="auto"/>)"
-    R"(<w:insideH w:val="single" w:sz="4" w:space="0" w:color="auto"/>)"
-    R"(<w:insideV w:val="single" w:sz="4" w:space="0" w:color="auto"/>)"
-    R"(</w:tblBorders><w:tblLayout w:type="autofit"/><w:tblLook w:val="04A0"/></w:tblPr>)";
+// The table's borders are its style's, and given directly as well for readers that do not
+// apply table styles. The first row takes the style's bold heading; a fixed layout keeps the
+// column widths as they are given.
+std::string tableProperties(int tableWidth) {
+    std::string out = "<w:tblPr><w:tblStyle w:val=\"" + std::string(kTableStyleId) +
+                      "\"/><w:tblW w:w=\"" + std::to_string(tableWidth) +
+                      "\" w:type=\"dxa\"/><w:tblBorders>";
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
+        out +=
+            std::string("<w:") + side + R"( w:val="single" w:sz="4" w:space="0" w:color="auto"/>)";
+    }
+    out +=
+        R"(</w:tblBorders><w:tblLayout w:type="fixed"/>)"
+        R"(<w:tblLook w:val="04A0" w:firstRow="1" w:lastRow="0" w:firstColumn="1" w:lastColumn="0" w:noHBand="0" w:noVBand="1"/></w:tblPr>)";
+    return out;
+}
 
-// Collects XML and hands it to the file in large chunks.
+// Collects XML and hands it to the deflater in large chunks.
 class XmlFile {
 public:
-    explicit XmlFile(std::FILE* file) : file_(file) { buffer_.reserve(kChunk + kChunk / 4); }
+    explicit XmlFile(DeflatedPart& part) : part_(part) { buffer_.reserve(kChunk + kChunk / 4); }
 
     std::string& buffer() { return buffer_; }
     void maybeFlush() {
@@ -66,20 +65,15 @@ public:
         }
     }
     bool flush() {
-        if (!buffer_.empty() &&
-            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            ok_ = false;
-        }
+        const bool ok = part_.write(buffer_);
         buffer_.clear();
-        return ok_;
+        return ok;
     }
-    bool ok() const { return ok_; }
 
 private:
     static constexpr std::size_t kChunk = 1 << 20;
-    std::FILE* file_;
+    DeflatedPart& part_;
     std::string buffer_;
-    bool ok_ = true;
 };
 
 void writeParagraph(XmlFile& xml, std::string_view text) {
@@ -107,32 +101,46 @@ void writeParagraphs(XmlFile& xml, std::string_view text) {
     }
 }
 
-void writeTable(XmlFile& xml, std::string_view text, int columns) {
+void writeTable(XmlFile& xml, std::string_view text, int columns, const std::vector<int>& widths) {
     std::string& out = xml.buffer();
+    int tableWidth = 0;
+    for (const int width : widths) {
+        tableWidth += width;
+    }
     out.append("<w:tbl>");
-    out.append(kTableProperties);
+    out.append(tableProperties(tableWidth));
     out.append("<w:tblGrid>");
-    const std::string column =
-        "<w:gridCol w:w=\"" + std::to_string(kTextWidthTwips / columns) + "\"/>";
-    for (int i = 0; i < columns; ++i) {
-        out.append(column);
+    // Each column's cell start, with its width, made once for all its cells.
+    std::vector<std::string> cellStarts;
+    for (const int width : widths) {
+        const std::string twips = std::to_string(width);
+        out.append("<w:gridCol w:w=\"" + twips + "\"/>");
+        cellStarts.push_back("<w:tc><w:tcPr><w:tcW w:w=\"" + twips +
+                             "\" w:type=\"dxa\"/></w:tcPr>");
     }
     out.append("</w:tblGrid>");
     bool heading = true;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\r', start);
-        const auto cells = splitRow(text.substr(start, end - start), columns);
+        const std::string_view row = text.substr(start, end - start);
         out.append(heading ? "<w:tr><w:trPr><w:tblHeader/></w:trPr>" : "<w:tr>");
         heading = false;
+        std::size_t cellStart = 0;
         for (int i = 0; i < columns; ++i) {
-            const std::string_view cell = i < static_cast<int>(cells.size())
-                                              ? cells[static_cast<std::size_t>(i)]
-                                              : std::string_view();
+            // The last cell keeps the rest of the row, tabs and all.
+            std::string_view cell;
+            if (cellStart <= row.size()) {
+                const std::size_t tab = i + 1 < columns ? row.find('\t', cellStart) : row.npos;
+                const std::size_t cellEnd = tab == row.npos ? row.size() : tab;
+                cell = row.substr(cellStart, cellEnd - cellStart);
+                cellStart = tab == row.npos ? row.size() + 1 : tab + 1;
+            }
+            out.append(cellStarts[static_cast<std::size_t>(i)]);
             if (cell.empty()) {
-                out.append("<w:tc><w:p/></w:tc>");
+                out.append("<w:p/></w:tc>");
             } else {
-                out.append("<w:tc><w:p>");
+                out.append("<w:p>");
                 appendRunContent(out, cell);
                 out.append("</w:p></w:tc>");
             }
@@ -144,14 +152,20 @@ void writeTable(XmlFile& xml, std::string_view text, int columns) {
     out.append("</w:tbl>");
 }
 
-bool writeDocumentXml(const DocumentContent& content, std::FILE* file) {
-    XmlFile xml(file);
+bool writeDocumentXml(const DocumentContent& content, DeflatedPart& part) {
+    XmlFile xml(part);
     xml.buffer().append(kDocumentStart);
+    std::vector<std::vector<ColumnNeed>> needs;
+    for (const TableRange& table : content.tables) {
+        needs.push_back(table.needs);
+    }
+    const Page page = pageFor(content.info.paper, needs);
     const std::string_view text = content.text;
     std::size_t position = 0;
     for (const TableRange& table : content.tables) {
         writeParagraphs(xml, text.substr(position, table.begin - position));
-        writeTable(xml, text.substr(table.begin, table.end - table.begin), table.columns);
+        writeTable(xml, text.substr(table.begin, table.end - table.begin), table.columns,
+                   columnWidths(table.needs, page.textWidth()));
         position = table.end;
     }
     // The body always ends with a paragraph, after a table too, as Word's documents do.
@@ -160,8 +174,9 @@ bool writeDocumentXml(const DocumentContent& content, std::FILE* file) {
     writeParagraphs(xml, lastMark == std::string_view::npos ? std::string_view()
                                                             : rest.substr(0, lastMark));
     writeParagraph(xml, lastMark == std::string_view::npos ? rest : rest.substr(lastMark + 1));
-    xml.buffer().append(kDocumentEnd);
-    return xml.flush() && std::fflush(file) == 0;
+    xml.buffer().append(sectionProperties(page));
+    xml.buffer().append("</w:body></w:document>");
+    return xml.flush() && part.finish();
 }
 
 bool addBuffer(zip_t* archive, const char* name, std::string_view data) {
@@ -189,19 +204,18 @@ bool writeDocx(const DocumentContent& content, const std::string& path, std::str
         *error = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
         return false;
     }
-    struct Remove {
-        std::string path;
-        ~Remove() { ::unlink(path.c_str()); }
-    } removeXml{xmlPath};
-    {
-        std::unique_ptr<std::FILE, FileCloser> file(::fdopen(xmlFd, "wb"));
-        if (!file || !writeDocumentXml(content, file.get())) {
-            if (!file) {
-                ::close(xmlFd);
-            }
-            *error = "cannot write " + xmlPath + ": " + std::strerror(errno);
-            return false;
-        }
+    // Once open, the file needs no name: nothing is left behind whatever happens.
+    ::unlink(xmlPath.c_str());
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(xmlFd, "w+b"));
+    if (!file) {
+        ::close(xmlFd);
+        *error = "cannot write " + xmlPath + ": " + std::strerror(errno);
+        return false;
+    }
+    DeflatedPart documentPart(file.get());
+    if (!writeDocumentXml(content, documentPart)) {
+        *error = "cannot write " + xmlPath + ": " + std::strerror(errno);
+        return false;
     }
     int zipError = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zipError);
@@ -212,21 +226,16 @@ bool writeDocx(const DocumentContent& content, const std::string& path, std::str
         zip_error_fini(&details);
         return false;
     }
-    zip_source_t* document = zip_source_file(archive, xmlPath.c_str(), 0, -1);
-    bool ok = document != nullptr && addBuffer(archive, "[Content_Types].xml", kContentTypes) &&
-              addBuffer(archive, "_rels/.rels", kPackageRelationships);
-    const zip_int64_t documentIndex =
-        ok ? zip_file_add(archive, "word/document.xml", document, ZIP_FL_ENC_UTF_8) : -1;
-    if (documentIndex < 0) {
-        ok = false;
-    } else {
-        document = nullptr; // The archive owns it now.
-        // The fastest level takes about half the default's time on a large table, for a
-        // file about a third larger: the save is what the user waits for.
-        ok = zip_set_file_compression(archive, static_cast<zip_uint64_t>(documentIndex),
-                                      ZIP_CM_DEFLATE, 1) == 0;
+    // The archive reads the parts' buffers when it is closed.
+    const std::vector<PackagePart> parts =
+        packageParts(content.info, std::chrono::system_clock::now());
+    bool ok = true;
+    for (const PackagePart& part : parts) {
+        ok = ok && addBuffer(archive, part.name, part.content);
     }
-    if (!ok) {
+    zip_source_t* document = ok ? documentPart.takeAsSource(archive, file.release()) : nullptr;
+    if (document == nullptr ||
+        zip_file_add(archive, "word/document.xml", document, ZIP_FL_ENC_UTF_8) < 0) {
         if (document != nullptr) {
             zip_source_free(document);
         }
@@ -234,7 +243,7 @@ bool writeDocx(const DocumentContent& content, const std::string& path, std::str
         zip_discard(archive);
         return false;
     }
-    // The archive is written here, reading the document part from its temporary file.
+    // The archive is written here, copying the deflated document part from its file.
     if (zip_close(archive) != 0) {
         *error = std::string("cannot write ") + path + ": " + zip_strerror(archive);
         zip_discard(archive);

@@ -25,12 +25,16 @@ struct Switches {
                                 "Without a window: end once every document is saved and no "
                                 "conversation has come for SECONDS.",
                                 "SECONDS"};
+    QCommandLineOption paper{"paper",
+                             "The paper of new documents: a4 or letter (default: from the "
+                             "locale, LC_PAPER, else LC_ALL or LANG).",
+                             "SIZE"};
     // Qt's own option, spelt with one dash ("-platform offscreen").
     QCommandLineOption platform{"platform", "The window: Qt's platform plugin.", "NAME"};
 
     void addTo(QCommandLineParser& parser) const {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, saveDir, log, headless, idleExit, platform});
+        parser.addOptions({help, version, saveDir, log, headless, idleExit, paper, platform});
     }
 };
 
@@ -73,11 +77,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
         }
         options.idleExit = std::chrono::seconds(seconds);
     }
+    if (parser.isSet(switches.paper)) {
+        options.paper = parsePaper(parser.value(switches.paper).toStdString());
+        if (!options.paper) {
+            *error = "--paper takes a4 or letter";
+            return std::nullopt;
+        }
+    }
     return options;
 }
 
 std::string usage() {
-    return "usage: winword [--save-dir DIR] [--log FILE] [--headless] [--idle-exit SECONDS]\n";
+    return "usage: winword [--save-dir DIR] [--log FILE] [--headless] [--idle-exit SECONDS]\n"
+           "               [--paper a4|letter]\n";
 }
 
 std::string helpText() {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "winword/Page.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@ struct Options {
     // Without a window: end once every document is saved and no conversation has come for
     // this long. Nothing: serve until told to end.
     std::optional<std::chrono::seconds> idleExit;
+    // The paper of every new document; nothing: the user's locale decides.
+    std::optional<Paper> paper;
     bool help = false;
     bool version = false;
 };

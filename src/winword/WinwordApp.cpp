@@ -9,6 +9,7 @@
 #include "winword/FallbackFolder.h"
 #include "winword/FrameLog.h"
 #include "winword/IdleExit.h"
+#include "winword/LocaleName.h"
 #include "winword/Options.h"
 #include "winword/SaveQueue.h"
 #include "winword/WinwordWindow.h"
@@ -171,6 +172,11 @@ int runWinword(int argc, char** argv) {
 
     SaveQueue saves(saveFolder, fallbackFolderPath());
     WordProcessor processor(saveFolder, std::make_unique<DocxEngine>(&saves));
+    DocumentInfo defaults;
+    defaults.author = userName();
+    defaults.language = languageFromEnvironment();
+    defaults.paper = options->paper.value_or(paperFromEnvironment());
+    processor.setDocumentDefaults(std::move(defaults));
     std::unique_ptr<WinwordWindow> window;
     if (!headless) {
         window = std::make_unique<WinwordWindow>(processor);

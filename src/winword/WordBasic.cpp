@@ -83,6 +83,8 @@ private:
             statement = parseFileSaveAs();
         } else if (equalsIgnoringCase(keyword, "FileSave")) {
             statement = FileSave{};
+        } else if (equalsIgnoringCase(keyword, "FileSummaryInfo")) {
+            statement = parseFileSummaryInfo();
         } else {
             return fail(keyword.empty() ? "missing statement name"
                                         : "unknown statement " + std::string(keyword));
@@ -170,6 +172,21 @@ private:
             return fail("FileSaveAs needs .Name = \"file\"");
         }
         return FileSaveAs{std::move(*name)};
+    }
+
+    std::optional<Statement> parseFileSummaryInfo() {
+        std::optional<std::string> title;
+        const bool ok = namedArguments([&](std::string_view argument, const Value& value) {
+            if (!equalsIgnoringCase(argument, "Title") || title || !value.text) {
+                return false;
+            }
+            title = *value.text;
+            return true;
+        });
+        if (!ok || !title) {
+            return fail("FileSummaryInfo needs .Title = \"text\"");
+        }
+        return FileSummaryInfo{std::move(*title)};
     }
 
     // `.Name = value` pairs separated by commas, up to the closing bracket.

@@ -34,8 +34,13 @@ struct FileSaveAs {
 // Saves the document under its own name in the save folder (the first free one).
 struct FileSave {};
 
-using Statement =
-    std::variant<FileNewDefault, Insert, StartOfDocument, TableInsertTable, FileSaveAs, FileSave>;
+// The document's summary: its title, which the saved file carries in its properties.
+struct FileSummaryInfo {
+    std::string title;
+};
+
+using Statement = std::variant<FileNewDefault, Insert, StartOfDocument, TableInsertTable,
+                               FileSaveAs, FileSave, FileSummaryInfo>;
 
 struct ParsedCommand {
     std::vector<Statement> statements;

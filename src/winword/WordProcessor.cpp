@@ -135,6 +135,11 @@ void WordProcessor::run(ConversationId conversation, const Statement& statement,
                        saveNow(*document, resolve(saveAsStatement.name), std::move(done));
                    },
                    [&](const FileSave&) { saveNow(*document, {}, std::move(done)); },
+                   [&](const FileSummaryInfo& summary) {
+                       // The model carries the title into what every save writes.
+                       document->document->setTitle(summary.title);
+                       done(Result::accept());
+                   },
                },
                statement);
 }
@@ -145,7 +150,11 @@ void WordProcessor::newDocument(ConversationId conversation, Done done) {
         ++number;
     }
     lastNumber_ = number;
-    auto model = std::make_shared<std::unique_ptr<Document>>(std::make_unique<Document>(number));
+    DocumentInfo info = defaults_;
+    info.title = "Document" + std::to_string(number);
+    info.created = std::chrono::system_clock::now();
+    auto model = std::make_shared<std::unique_ptr<Document>>(
+        std::make_unique<Document>(number, std::move(info)));
     const Document& made = **model;
     engine_->newDocument(made,
                          [this, conversation, number, model, done = std::move(done)](

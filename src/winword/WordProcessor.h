@@ -57,6 +57,9 @@ public:
     const DocumentEngine& engine() const { return *engine_; }
 
     const std::string& saveFolder() const { return saveFolder_; }
+    // What every new document starts with: its author, language and paper (the title and
+    // the time of its making are its own).
+    void setDocumentDefaults(DocumentInfo defaults) { defaults_ = std::move(defaults); }
     // Where a document goes when its save fails (empty: nowhere, it stays in memory only),
     // and who hears of every failed save.
     void setFallbackFolder(std::string folder) { fallbackFolder_ = std::move(folder); }
@@ -124,6 +127,7 @@ private:
     std::string resolve(const std::string& name) const;
 
     std::string saveFolder_;
+    DocumentInfo defaults_;
     std::string fallbackFolder_;
     std::function<void(const std::string&)> reportSaveFailure_;
     std::vector<Entry> documents_;

@@ -123,7 +123,9 @@ TEST_F(ExportIntegrity, ASavedTableShorterThanTheTableSentIsCaughtAndNamed) {
         if (command.starts_with(saveCommand)) {
             const std::string path =
                 command.substr(saveCommand.size(), command.size() - saveCommand.size() - 2);
-            winword::DocumentContent content{"NAME\ra\r", {{0, 7, 1}}};
+            winword::DocumentContent content;
+            content.text = "NAME\ra\r";
+            content.tables.push_back({0, 7, 1, {winword::ColumnNeed{}}});
             std::string error;
             EXPECT_TRUE(winword::writeDocx(content, path, &error)) << error;
         }

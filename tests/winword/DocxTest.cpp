@@ -221,7 +221,7 @@ TEST_F(DocxTest, PackageHasNoZip64RecordsAndNoTemporaryFilesAreLeft) {
     EXPECT_FALSE(bytes.contains(QByteArray("PK\x06\x07", 4))); // zip64 locator
     std::string error;
     const auto entries = ZipHeaderReader(bytes).entries(&error);
-    ASSERT_EQ(entries.size(), 3u) << error;
+    ASSERT_EQ(entries.size(), 9u) << error;
     for (const ZipEntryHeaders& headers : entries) {
         EXPECT_EQ(std::count(headers.centralExtraIds.begin(), headers.centralExtraIds.end(),
                              kZip64ExtraFieldId),
