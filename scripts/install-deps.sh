@@ -9,7 +9,8 @@ packages=(
     pxlib-dev libshp-dev libzip-dev zlib1g-dev libxml2-dev
     libpq-dev libsqlite3-dev postgresql-15 postgresql-client-15
     libgtest-dev libgmock-dev libbenchmark-dev
-    pandoc libreoffice-writer libreoffice-dev python3-docx python3-uno xvfb xauth clang-format file
+    pandoc libreoffice-writer libreoffice-dev python3-docx python3-uno libreoffice-base-drivers
+    poppler-utils xvfb xauth clang-format file
     fonts-liberation2 fonts-dejavu-core
     dbus at-spi2-core python3-pyatspi xdotool
     clang libclang-rt-dev

@@ -21,7 +21,11 @@ struct Options {
                               "export: the fields to export, in this order (default: every "
                               "field the table offers).",
                               "NAME,..."};
-    QCommandLineOption out{"out", "export: also save the document as FILE, which must not exist.",
+    QCommandLineOption out{"out",
+                           "export: also save the document as FILE, which must not exist and "
+                           "must have an extension the word processor writes (.docx); - writes "
+                           "the document to standard output instead, and its path to standard "
+                           "error.",
                            "FILE.docx"};
     QCommandLineOption progress{"progress",
                                 "export: show the progress line also when standard error is "

@@ -12,8 +12,21 @@ std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes) {
     return 5s + std::chrono::seconds(documentBytes / bytesPerSecond);
 }
 
+std::string documentTitle(const std::string& table) {
+    std::string name = table.substr(table.find_last_of("/:") + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+        name.erase(dot);
+    }
+    std::erase_if(
+        name, [](char c) { return c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return name;
+}
+
 void DocumentSave::run(host::system::Dde& dde) {
     attempted_ = true;
+    if (!title_.empty()) {
+        dde.execute(tool::word::fileSummaryInfo(title_));
+    }
     host::dde::Channel& channel = dde.channel();
     const auto usual = channel.answerTimeout();
     const auto limit = saveAnswerLimit(dde.bytesExecuted());

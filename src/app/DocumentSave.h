@@ -14,12 +14,18 @@ namespace app {
 // text: a few seconds, plus one second for every 256 KiB.
 std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes);
 
+// The title that a document of `table` carries: the table's own name, without folder, alias or
+// extension, and without what a WordBasic text cannot hold (double quotes, control characters).
+std::string documentTitle(const std::string& table);
+
 // Saves the export's own document as `path` (or, when it is empty, under its own name in
 // winword's save folder), from inside the export's own conversation, and keeps what came of
-// it: the file written, or why not and where the document went instead.
+// it: the file written, or why not and where the document went instead. The document gets
+// `title` first; a word processor that cannot take it still saves.
 class DocumentSave {
 public:
-    explicit DocumentSave(std::string path) : path_(std::move(path)) {}
+    DocumentSave(std::string path, std::string title)
+        : path_(std::move(path)), title_(std::move(title)) {}
 
     void run(host::system::Dde& dde);
 
@@ -30,6 +36,7 @@ public:
 
 private:
     std::string path_;
+    std::string title_;
     bool attempted_ = false;
     bool saved_ = false;
     std::string savedPath_;

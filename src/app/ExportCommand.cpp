@@ -16,6 +16,7 @@
 #include "shell/ExportForm.h"
 #include "tables/ExportTableField.h"
 
+#include <QFile>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -60,6 +61,32 @@ public:
 private:
     HostWindows& real_;
 };
+
+// Copies the file at `path` to standard output whole; gives why not.
+std::string copyToStandardOutput(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return "cannot read " + path +
+               " to write it to standard output: " + file.errorString().toStdString();
+    }
+    std::cout.flush();
+    QFile output;
+    if (!output.open(stdout, QIODevice::WriteOnly)) {
+        return "cannot write to standard output";
+    }
+    constexpr qint64 kChunk = 1 << 20;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(kChunk);
+        if (chunk.isEmpty() && file.error() != QFileDevice::NoError) {
+            return "cannot read " + path + ": " + file.errorString().toStdString();
+        }
+        if (output.write(chunk) != chunk.size() || !output.flush()) {
+            return "cannot write the document to standard output: " +
+                   output.errorString().toStdString();
+        }
+    }
+    return {};
+}
 
 } // namespace
 
@@ -109,8 +136,9 @@ int runExportCommand(const CommandLine& line) {
     }
 
     tool::ExportButton& exportButton = objects.btnExport;
-    // The run saves its own document and waits for the outcome, with or without --out.
-    DocumentSave save(out.path);
+    // The run saves its own document and waits for the outcome, with or without --out; for
+    // standard output under its own name in winword's save folder, as without --out.
+    DocumentSave save(out.standardOutput ? std::string() : out.path, documentTitle(table));
     exportButton.setFinalStep([&save](host::system::Dde& dde) { save.run(dde); });
     std::optional<ExportProgress> progress;
     if (line.progress || ExportProgress::standardErrorIsTerminal()) {
@@ -136,7 +164,7 @@ int runExportCommand(const CommandLine& line) {
     // Where the document went is worth knowing even when the export itself fell short.
     if (save.attempted()) {
         if (save.saved()) {
-            std::cout << save.savedPath() << "\n";
+            (out.standardOutput ? std::cerr : std::cout) << save.savedPath() << "\n";
             // Our own output is checked too: header and one row per record counted, each
             // with a cell per field.
             const std::string mismatch = checkSavedTable(
@@ -144,6 +172,12 @@ int runExportCommand(const CommandLine& line) {
             if (!mismatch.empty()) {
                 std::cerr << "ddexport: " << mismatch << "\n";
                 status = 1;
+            } else if (out.standardOutput) {
+                if (const std::string failure = copyToStandardOutput(save.savedPath());
+                    !failure.empty()) {
+                    std::cerr << "ddexport: " << failure << "\n";
+                    status = 1;
+                }
             }
         } else {
             std::cerr << "ddexport: " << save.problem() << "\n";

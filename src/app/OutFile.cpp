@@ -3,6 +3,8 @@
 #include "app/OutFile.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -77,12 +79,42 @@ std::string cannotCreateIn(const std::string& folder) {
     return {};
 }
 
+// Why `fileName` is not a file that the word processor writes, or "".
+std::string unwritable(const std::string& fileName, const std::vector<std::string>& extensions) {
+    const std::size_t dot = fileName.rfind('.');
+    std::string extension = dot == std::string::npos || dot == 0 ? "" : fileName.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) {
+        return {};
+    }
+    std::string known;
+    for (const std::string& each : extensions) {
+        known += (known.empty() ? "" : " or ") + each;
+    }
+    return (extension.empty() ? std::string("the name has no extension")
+                              : "the word processor cannot write " + extension + " files") +
+           "; it writes " + known;
+}
+
 } // namespace
 
-OutFile checkOutFile(const std::string& name) {
+std::vector<std::string> writableExtensions(std::string_view) {
+    return {".docx"};
+}
+
+OutFile checkOutFile(const std::string& name, const std::vector<std::string>& extensions) {
     OutFile out;
     if (name.empty()) {
         out.problem = "--out names no file";
+        return out;
+    }
+    if (name == kStandardOutput) {
+        out.standardOutput = true;
+        if (::isatty(STDOUT_FILENO) != 0) {
+            out.problem = "--out - writes the document to standard output, which is a terminal; "
+                          "send it to a file or a pipe";
+        }
         return out;
     }
     std::error_code failure;
@@ -121,6 +153,8 @@ OutFile checkOutFile(const std::string& name) {
     } else if (const std::string cause = cannotCreateIn(folder); !cause.empty()) {
         refuse("the folder " + folder + " is not writable: no file can be made there (" + cause +
                ")");
+    } else if (const std::string cannot = unwritable(fileName, extensions); !cannot.empty()) {
+        refuse(cannot);
     }
     return out;
 }

@@ -25,6 +25,10 @@ std::string fileSave() {
     return "[FileSave]";
 }
 
+std::string fileSummaryInfo(const std::string& title) {
+    return "[FileSummaryInfo .Title = \"" + title + "\"]";
+}
+
 std::string fileSaveAs(const std::string& path) {
     return "[FileSaveAs .Name = \"" + path + "\"]";
 }

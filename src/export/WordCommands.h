@@ -20,5 +20,7 @@ std::string tableInsertTable(int columns, int32_t rows);
 // quote), or under its own name in the word processor's save folder.
 std::string fileSaveAs(const std::string& path);
 std::string fileSave();
+// The document's title in its properties (which must not hold a double quote).
+std::string fileSummaryInfo(const std::string& title);
 
 } // namespace tool::word

@@ -81,7 +81,7 @@ int ColumnStatistics::bucketTop(int bucket) {
     return static_cast<int>(std::min<std::int64_t>(top, 0x7FFFFFFF));
 }
 
-void ColumnStatistics::addCell(int slot, std::string_view cell) {
+void ColumnStatistics::addCell(int slot, std::string_view cell, bool heading) {
     if (slot >= static_cast<int>(slots_.size())) {
         slots_.resize(static_cast<std::size_t>(slot) + 1);
     }
@@ -115,6 +115,11 @@ void ColumnStatistics::addCell(int slot, std::string_view cell) {
     }
     widestLine = std::max(widestLine, line);
     longestWord = std::max(longestWord, word);
+    if (heading) {
+        // The heading row is bold: Arial Bold runs up to a tenth wider.
+        widestLine += widestLine / 10;
+        longestWord += longestWord / 10;
+    }
     const int lineTwips = toTwips(widestLine);
     column.longestWord = std::max(column.longestWord, toTwips(longestWord));
     column.widestLine = std::max(column.widestLine, lineTwips);
@@ -130,11 +135,11 @@ void ColumnStatistics::addRow(std::string_view row, int columns) {
         if (tab == std::string_view::npos) {
             break;
         }
-        addCell(slot++, row.substr(start, tab - start));
+        addCell(slot++, row.substr(start, tab - start), rows_ == 0);
         start = tab + 1;
     }
     const std::string_view rest = row.substr(start);
-    addCell(slot, rest);
+    addCell(slot, rest, rows_ == 0);
     int parts = slot + 1;
     if (columns <= 0 && slot == lastSlot) {
         parts += static_cast<int>(std::count(rest.begin(), rest.end(), '\t'));
@@ -155,8 +160,15 @@ int ColumnStatistics::percentile(const Slot& slot, int percent) {
     return slot.widestLine;
 }
 
-std::vector<ColumnNeed> ColumnStatistics::needs(int columns) const {
+// A column whose lines are all short gets its widest line, so that no date or number wraps;
+// a column of long text gets what holds nine lines in ten, and at least a short column's width.
+int ColumnStatistics::natural(const Slot& slot) {
     constexpr int kPercent = 90;
+    constexpr int kShortColumn = 2880; // two inches
+    return std::min(slot.widestLine, std::max(percentile(slot, kPercent), kShortColumn));
+}
+
+std::vector<ColumnNeed> ColumnStatistics::needs(int columns) const {
     std::vector<ColumnNeed> result(static_cast<std::size_t>(std::max(columns, 0)));
     for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
         // Parts past the last column stay in its cell.
@@ -165,7 +177,7 @@ std::vector<ColumnNeed> ColumnStatistics::needs(int columns) const {
             break;
         }
         ColumnNeed& need = result[column];
-        need.natural = std::max(need.natural, percentile(slots_[slot], kPercent));
+        need.natural = std::max(need.natural, natural(slots_[slot]));
         need.longestWord = std::max(need.longestWord, slots_[slot].longestWord);
     }
     return result;

@@ -10,8 +10,8 @@
 namespace winword {
 
 // What a table column needs to be laid out, in twips of text in the document's default font
-// (cell margins not included): `natural` holds nine cells in ten of the column on one line,
-// `longestWord` is the widest word in any of its cells.
+// (cell margins not included): `natural` holds every line of a column of short lines, and nine
+// lines in ten of a column of long ones; `longestWord` is the widest word in any of its cells.
 struct ColumnNeed {
     int natural = 0;
     int longestWord = 0;
@@ -53,7 +53,8 @@ private:
     static int bucketOf(int width);
     static int bucketTop(int bucket);
     static int percentile(const Slot& slot, int percent);
-    void addCell(int slot, std::string_view cell);
+    static int natural(const Slot& slot);
+    void addCell(int slot, std::string_view cell, bool heading);
 
     std::vector<Slot> slots_;
     std::int64_t rows_ = 0;

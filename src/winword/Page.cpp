@@ -17,6 +17,9 @@ constexpr std::array<std::string_view, 14> kLetterTerritories = {
     "US", "CA", "MX", "CL", "CO", "CR", "GT", "NI", "PA", "PH", "PR", "SV", "VE", "DO"};
 
 constexpr int kWordCap = 2880; // two inches
+// Room for a reader whose font measures a little wider than the widths above, or rounds
+// up: a twentieth of an inch.
+constexpr int kSlack = 72;
 
 } // namespace
 
@@ -57,7 +60,7 @@ Paper paperFromEnvironment() {
 }
 
 int minimumWidth(const ColumnNeed& need) {
-    return std::min(need.longestWord, kWordCap) + kCellMargins;
+    return std::min(need.longestWord, kWordCap) + kCellMargins + kSlack;
 }
 
 int minimumTableWidth(const std::vector<ColumnNeed>& columns) {
@@ -86,7 +89,7 @@ std::vector<int> columnWidths(const std::vector<ColumnNeed>& columns, int textWi
     std::vector<int> minimum(count);
     for (std::size_t c = 0; c < count; ++c) {
         minimum[c] = minimumWidth(columns[c]);
-        natural[c] = std::max(columns[c].natural + kCellMargins, minimum[c]);
+        natural[c] = std::max(columns[c].natural + kCellMargins + kSlack, minimum[c]);
     }
     const auto sum = [](const std::vector<int>& widths) {
         return std::accumulate(widths.begin(), widths.end(), std::int64_t{0});

@@ -65,9 +65,10 @@ TEST_F(Program, WithoutFieldsEveryExportableFieldGoes) {
     const ProgramRun run = runDdexport({"export", "PEOPLE", "--work", work()});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const auto sent = executedCommands(log());
-    ASSERT_EQ(sent.size(), 7u);
+    ASSERT_EQ(sent.size(), 8u);
     EXPECT_EQ(sent[1], "[Insert \"NAME\\tCITY\\r\"]");
-    // The run saves its own document and says where.
+    // The run titles and saves its own document and says where.
+    EXPECT_EQ(sent[6], "[FileSummaryInfo .Title = \"PEOPLE\"]");
     EXPECT_EQ(sent.back(), "[FileSave]");
     EXPECT_EQ(run.out.trimmed(), winword.savedFile("Document1.docx"));
 }
