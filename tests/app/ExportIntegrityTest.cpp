@@ -176,6 +176,10 @@ const OutCase outCases[] = {
      "the folder /sys is on sysfs, a pseudo file system"},
     {"sysKernel", [](const QString&) { return QString("/sys/kernel/x.docx"); },
      "the folder /sys/kernel is on sysfs, a pseudo file system"},
+    {"odt", [](const QString& f) { return f + "/table.odt"; },
+     "cannot write .odt files; it writes .docx"},
+    {"noExtension", [](const QString& f) { return f + "/table"; },
+     "the name has no extension; it writes .docx"},
 };
 
 class RefusedOut : public ExportIntegrity, public ::testing::WithParamInterface<OutCase> {};

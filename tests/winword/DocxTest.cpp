@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/DocumentSaver.h"
 #include "winword/RunningWinword.h"
+#include "winword/SchemaOrder.h"
 #include "winword/WordProcessor.h"
 
 #include <QDir>
@@ -259,6 +260,55 @@ TEST_F(DocxTest, AFailedSaveSaysWhy) {
                           folder.filePath("missing").toStdString(), "Document1");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("missing"), std::string::npos) << result.error;
+}
+
+// Word refuses a part whose elements stand out of the order that the schemas give; LibreOffice
+// and pandoc forgive it, so the order is checked here, part by part.
+TEST_F(DocxTest, EveryPartIsWellFormedAndInTheSchemasOrder) {
+    ASSERT_TRUE(processor.execute(1, "[FileNewDefault]").accepted);
+    ASSERT_TRUE(processor.execute(1, "[Insert \"before\r\"]").accepted);
+    buildTable({"NAME\tNOTE\r", "Smith\ttwo\nlines\r", "Jones\t  spaced\tand tabbed\r"}, 2);
+    ASSERT_TRUE(
+        processor.execute(1, "[Insert \"after\"][FileSummaryInfo .Title = \"A & <B>\"]").accepted);
+    const QString docx = save();
+    for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
+                             "word/document.xml", "word/styles.xml", "word/settings.xml",
+                             "word/fontTable.xml", "docProps/core.xml", "docProps/app.xml"}) {
+        const QByteArray xml = entry(docx, part);
+        ASSERT_FALSE(xml.isEmpty()) << part;
+        EXPECT_EQ(testing_support::checkSchemaOrder(xml), "") << part;
+    }
+}
+
+TEST(SchemaOrder, FindsWhatWordWouldRefuse) {
+    const char* w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    struct Case {
+        std::string xml;
+        const char* fault;
+    };
+    for (const Case& c : {
+             Case{"<w:styles " + std::string(w) +
+                      "><w:style><w:rPr/><w:name/></w:style></w:styles>",
+                  "<name> comes too late in <style>"},
+             Case{"<w:document " + std::string(w) +
+                      "><w:body><w:sectPr/><w:p/></w:body></w:document>",
+                  "<p> comes too late in <body>"},
+             Case{"<w:settings " + std::string(w) + "><w:zoom/><w:zoom/></w:settings>",
+                  "<zoom> comes twice"},
+             Case{"<w:fonts " + std::string(w) + "><w:font><w:bogus/></w:font></w:fonts>",
+                  "<font> may not hold <bogus>"},
+             Case{"<w:fonts " + std::string(w) + "><w:font>", "not well-formed"},
+         }) {
+        EXPECT_NE(testing_support::checkSchemaOrder(QByteArray::fromStdString(c.xml)).find(c.fault),
+                  std::string::npos)
+            << c.xml;
+    }
+    // Body content mixes paragraphs and tables in any order before the section properties.
+    EXPECT_EQ(testing_support::checkSchemaOrder(QByteArray::fromStdString(
+                  "<w:document " + std::string(w) +
+                  "><w:body><w:p/><w:tbl><w:tblPr/><w:tblGrid/></w:tbl><w:p/><w:sectPr/></w:body>"
+                  "</w:document>")),
+              "");
 }
 
 // A second outside reader: LibreOffice opens the file and finds the table with its rows.

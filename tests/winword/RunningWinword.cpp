@@ -170,6 +170,12 @@ QString RunningWinword::program() {
                             : QCoreApplication::applicationDirPath() + "/winword";
 }
 
+void RunningWinword::setEnvironment(const QString& name, const QString& value) {
+    QProcessEnvironment environment = process_.processEnvironment();
+    environment.insert(name, value);
+    process_.setProcessEnvironment(environment);
+}
+
 bool RunningWinword::start(const QStringList& extraArguments) {
     process_.setArguments(QStringList{"--headless", "--save-dir", save_.path()} + extraArguments);
     process_.start();

@@ -19,6 +19,8 @@ public:
     RunningWinword();
     ~RunningWinword();
 
+    // Sets a variable of winword's environment for the next start.
+    void setEnvironment(const QString& name, const QString& value);
     // Starts winword headless and waits until it answers on its socket.
     bool start(const QStringList& extraArguments = {});
     // Ends it as a user would (SIGTERM: it saves what is unsaved) and waits for its exit.
