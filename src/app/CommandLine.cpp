@@ -66,7 +66,7 @@ std::vector<std::string> splitFields(const QString& list) {
 
 std::string usage() {
     return "usage: ddexport [--work DIR]\n"
-           "       ddexport export TABLE [--fields NAME,...] [--work DIR] [--out FILE.docx] "
+           "       ddexport export TABLE [--fields NAME,...] [--work DIR] [--out FILE.docx|-] "
            "[--progress]\n";
 }
 

@@ -9,7 +9,7 @@
 namespace app {
 
 // ddexport [--work DIR]
-// ddexport export TABLE [--fields NAME,NAME,...] [--work DIR] [--out FILE.docx] [--progress]
+// ddexport export TABLE [--fields NAME,NAME,...] [--work DIR] [--out FILE.docx|-] [--progress]
 struct CommandLine {
     bool help = false;    // -h, --help: the help text, and nothing else is done
     bool version = false; // --version
