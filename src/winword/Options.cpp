@@ -28,7 +28,7 @@ struct Switches {
     QCommandLineOption paper{"paper",
                              "The paper of new documents: a4 or letter (default: from the "
                              "locale, LC_PAPER, else LC_ALL or LANG).",
-                             "SIZE"};
+                             "a4|letter"};
     // Qt's own option, spelt with one dash ("-platform offscreen").
     QCommandLineOption platform{"platform", "The window: Qt's platform plugin.", "NAME"};
 

@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/PackageParts.h"
 
-#include "winword/XmlText.h"
-
 #include "ProgramVersion.h"
+#include "winword/XmlText.h"
 
 #include <cstdio>
 #include <ctime>
