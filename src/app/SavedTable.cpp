@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SavedTable.h"
 
+#include "app/MarkupScanner.h"
+
 #include <array>
-#include <libxml/parser.h>
 #include <memory>
 #include <string_view>
 #include <zip.h>
@@ -19,24 +20,20 @@ struct EntryCloser {
     void operator()(zip_file_t* entry) const { zip_fclose(entry); }
 };
 
-struct ParserFreer {
-    void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
-};
-
 constexpr std::string_view kWordprocessingMl =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
 // Counts the rows of the first table and the cells of each, as the XML streams past.
-class TableShape {
+class TableShape final : public MarkupScanner::Listener {
 public:
     TableShape(std::int64_t rows, int cells) : rows_(rows), cells_(cells) {}
 
-    bool done() const { return finished_ || !problem_.empty(); }
+    bool done() const override { return finished_ || !problem_.empty(); }
     bool sawTable() const { return depth_ > 0 || finished_; }
     std::int64_t rowsSeen() const { return row_; }
     const std::string& problem() const { return problem_; }
 
-    void start(std::string_view name) {
+    void start(std::string_view name) override {
         if (name == "tbl") {
             ++depth_;
         } else if (depth_ == 1 && name == "tr") {
@@ -50,7 +47,7 @@ public:
             ++cell_;
         }
     }
-    void end(std::string_view name) {
+    void end(std::string_view name) override {
         if (name == "tbl" && --depth_ == 0) {
             finished_ = true;
         } else if (depth_ == 1 && name == "tr" && cell_ != cells_) {
@@ -67,70 +64,6 @@ private:
     int cell_ = 0;
     bool finished_ = false;
     std::string problem_;
-};
-
-// Feeds the document part to libxml2's push parser, element by element, and stops it as soon
-// as the shape has its answer.
-class ShapeReader {
-public:
-    explicit ShapeReader(TableShape& shape) : shape_(shape) {
-        xmlSAXHandler handler{};
-        handler.initialized = XML_SAX2_MAGIC;
-        handler.startElementNs = &ShapeReader::onStart;
-        handler.endElementNs = &ShapeReader::onEnd;
-        parser_.reset(xmlCreatePushParserCtxt(&handler, this, nullptr, 0, nullptr));
-        if (parser_) {
-            // A cell may hold more text than the parser's default bound on one text node;
-            // nothing is fetched from a network and nothing is printed.
-            xmlCtxtUseOptions(parser_.get(), XML_PARSE_HUGE | XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                 XML_PARSE_NOWARNING);
-        }
-    }
-    bool valid() const { return parser_ != nullptr; }
-    // False when the markup is broken; `error()` says where and how.
-    bool feed(const char* data, int size, bool last) {
-        const int result = xmlParseChunk(parser_.get(), data, size, last ? 1 : 0);
-        return result == XML_ERR_OK || stopped_;
-    }
-    std::string error() const {
-        const xmlError* error = xmlCtxtGetLastError(parser_.get());
-        if (error == nullptr || error->message == nullptr) {
-            return "the markup is broken";
-        }
-        std::string text = error->message;
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
-            text.pop_back();
-        }
-        return text + " at line " + std::to_string(error->line);
-    }
-
-private:
-    static void onStart(void* self, const xmlChar* name, const xmlChar* /*prefix*/,
-                        const xmlChar* uri, int /*namespaces*/, const xmlChar** /*declared*/,
-                        int /*attributes*/, int /*defaulted*/, const xmlChar** /*values*/) {
-        static_cast<ShapeReader*>(self)->seen(name, uri, true);
-    }
-    static void onEnd(void* self, const xmlChar* name, const xmlChar* /*prefix*/,
-                      const xmlChar* uri) {
-        static_cast<ShapeReader*>(self)->seen(name, uri, false);
-    }
-    void seen(const xmlChar* localName, const xmlChar* uri, bool start) {
-        // Every element the shape counts is named "t...": most others pass at the first byte.
-        if (localName[0] != 't' || uri == nullptr ||
-            reinterpret_cast<const char*>(uri) != kWordprocessingMl) {
-            return;
-        }
-        const std::string_view name = reinterpret_cast<const char*>(localName);
-        start ? shape_.start(name) : shape_.end(name);
-        if (shape_.done() && !stopped_) {
-            stopped_ = true;
-            xmlStopParser(parser_.get());
-        }
-    }
-
-    TableShape& shape_;
-    std::unique_ptr<xmlParserCtxt, ParserFreer> parser_;
-    bool stopped_ = false;
 };
 
 } // namespace
@@ -151,18 +84,18 @@ std::string checkSavedTable(const std::string& path, std::int64_t rows, int cell
         return unreadable + zip_strerror(archive.get());
     }
     TableShape shape(rows, cells);
-    ShapeReader reader(shape);
-    if (!reader.valid()) {
-        return unreadable + "no memory for its XML parser";
-    }
+    MarkupScanner scanner(kWordprocessingMl, shape);
     std::array<char, 1 << 16> buffer{};
     while (!shape.done()) {
         const zip_int64_t got = zip_fread(part.get(), buffer.data(), buffer.size());
         if (got < 0) {
             return unreadable + zip_file_strerror(part.get());
         }
-        if (!reader.feed(buffer.data(), static_cast<int>(got), got == 0)) {
-            return unreadable + reader.error();
+        const bool read =
+            got > 0 ? scanner.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))
+                    : scanner.finish();
+        if (!read) {
+            return unreadable + scanner.error();
         }
         if (got == 0) {
             break;

@@ -1,0 +1,435 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/MarkupScanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace app {
+
+namespace {
+
+// Beyond these the document is taken as broken: no part of ours comes near them.
+constexpr std::size_t kMaxName = 1024;
+constexpr std::size_t kMaxNamespace = 4096;
+constexpr std::size_t kMaxDepth = 1024;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// What each byte may be in a name: 1 its first character, 2 any other, 0 neither.
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        table[static_cast<std::size_t>(c)] = start ? 3 : other ? 2 : 0;
+    }
+    return table;
+}();
+
+bool isNameStart(char c) {
+    return (kNameBytes[static_cast<unsigned char>(c)] & 1) != 0;
+}
+
+bool isNameChar(char c) {
+    return kNameBytes[static_cast<unsigned char>(c)] != 0;
+}
+
+// Names are short: comparing them byte by byte beats a call of memcmp.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view prefixOf(std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':') {
+            return name.substr(0, i);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+MarkupScanner::MarkupScanner(std::string_view namespaceUri, Listener& listener)
+    : namespaceUri_(namespaceUri), listener_(listener) {}
+
+bool MarkupScanner::feed(std::string_view bytes) {
+    if (!error_.empty()) {
+        return false;
+    }
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end && !stopped_) {
+        switch (state_) {
+        case State::Text: {
+            // Text is most of a document, and nothing in it matters but where it ends.
+            const char* open = at;
+            if (*open != '<') {
+                open = static_cast<const char*>(
+                    std::memchr(at, '<', static_cast<std::size_t>(end - at)));
+                const char* stop = open != nullptr ? open : end;
+                line_ += static_cast<std::uint64_t>(std::count(at, stop, '\n'));
+                if (open == nullptr) {
+                    return true;
+                }
+            }
+            at = open + 1;
+            if (const char* after = wholeSimpleTag(at, end)) {
+                at = after;
+                if (!error_.empty()) {
+                    return false;
+                }
+            } else {
+                state_ = State::Open;
+            }
+            continue;
+        }
+        case State::StartName:
+        case State::EndName:
+        case State::AttributeName: {
+            // A name is taken whole, not a character at a time.
+            std::string& name = state_ == State::AttributeName ? attribute_ : name_;
+            const char* run = at;
+            while (at < end && isNameChar(*at) && (!name.empty() || at > run || isNameStart(*at))) {
+                ++at;
+            }
+            if (name.size() + static_cast<std::size_t>(at - run) > kMaxName) {
+                return fail("a name longer than " + std::to_string(kMaxName));
+            }
+            name.append(run, at);
+            if (at == end) {
+                return true;
+            }
+            break;
+        }
+        case State::Value:
+            if (!keepValue_) {
+                // Only namespace declarations are kept: any other value passes unread.
+                while (at < end && *at != quote_ && *at != '<') {
+                    line_ += *at == '\n' ? 1 : 0;
+                    ++at;
+                }
+                if (at == end) {
+                    return true;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        if (!step(*at++)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* MarkupScanner::wholeSimpleTag(const char* at, const char* end) {
+    // Most tags are a bare name: "<name>", "</name>" or "<name/>", all within the piece.
+    const bool closing = at < end && *at == '/';
+    const char* name = closing ? at + 1 : at;
+    if (name >= end || !isNameStart(*name)) {
+        return nullptr;
+    }
+    const char* after = name + 1;
+    while (after < end && isNameChar(*after)) {
+        ++after;
+    }
+    if (after >= end || static_cast<std::size_t>(after - name) > kMaxName) {
+        return nullptr;
+    }
+    const std::string_view tag(name, static_cast<std::size_t>(after - name));
+    if (*after == '>') {
+        closing ? endTagEnded(tag) : startTagEnded(tag, false);
+        return after + 1;
+    }
+    if (!closing && *after == '/' && after + 1 < end && after[1] == '>') {
+        startTagEnded(tag, true);
+        return after + 2;
+    }
+    return nullptr;
+}
+
+bool MarkupScanner::finish() {
+    if (!error_.empty() || stopped_) {
+        return error_.empty();
+    }
+    if (state_ != State::Text) {
+        return fail("the document ends inside a tag, a comment or a section");
+    }
+    if (!openStarts_.empty()) {
+        return fail("the document ends inside the element " +
+                    openNames_.substr(openStarts_.back()));
+    }
+    return true;
+}
+
+bool MarkupScanner::step(char c) {
+    if (c == '\n') {
+        ++line_;
+    }
+    switch (state_) {
+    case State::Text:
+        break; // feed() passes over text itself
+    case State::Open:
+        if (c == '/') {
+            name_.clear();
+            state_ = State::EndName;
+        } else if (c == '?') {
+            matched_ = 0;
+            state_ = State::Instruction;
+        } else if (c == '!') {
+            name_.clear();
+            state_ = State::Bang;
+        } else if (isNameStart(c)) {
+            name_.assign(1, c);
+            state_ = State::StartName;
+        } else {
+            return fail("a '<' that begins no tag");
+        }
+        break;
+    case State::StartName:
+        if (isNameChar(c)) {
+            if (name_.size() >= kMaxName) {
+                return fail("an element name longer than " + std::to_string(kMaxName));
+            }
+            name_.push_back(c);
+        } else if (isBlank(c)) {
+            state_ = State::InTag;
+        } else if (c == '/') {
+            state_ = State::SelfClosing;
+        } else if (c == '>') {
+            return startTagEnded(name_, false);
+        } else {
+            return fail("a broken start tag <" + name_);
+        }
+        break;
+    case State::InTag:
+        if (isNameStart(c)) {
+            attribute_.assign(1, c);
+            state_ = State::AttributeName;
+        } else if (c == '/') {
+            state_ = State::SelfClosing;
+        } else if (c == '>') {
+            return startTagEnded(name_, false);
+        } else if (!isBlank(c)) {
+            return fail("a broken attribute in <" + name_);
+        }
+        break;
+    case State::AttributeName:
+        if (isNameChar(c)) {
+            if (attribute_.size() >= kMaxName) {
+                return fail("an attribute name longer than " + std::to_string(kMaxName));
+            }
+            attribute_.push_back(c);
+        } else if (isBlank(c)) {
+            state_ = State::BeforeEquals;
+        } else if (c == '=') {
+            state_ = State::BeforeValue;
+        } else {
+            return fail("a broken attribute " + attribute_ + " in <" + name_);
+        }
+        break;
+    case State::BeforeEquals:
+        if (c == '=') {
+            state_ = State::BeforeValue;
+        } else if (!isBlank(c)) {
+            return fail("an attribute " + attribute_ + " without a value in <" + name_);
+        }
+        break;
+    case State::BeforeValue:
+        if (c == '"' || c == '\'') {
+            quote_ = c;
+            keepValue_ = attribute_ == "xmlns" || attribute_.starts_with("xmlns:");
+            value_.clear();
+            state_ = State::Value;
+        } else if (!isBlank(c)) {
+            return fail("an attribute " + attribute_ + " without quotes in <" + name_);
+        }
+        break;
+    case State::Value:
+        if (c == quote_) {
+            if (keepValue_) {
+                const std::string_view attribute = attribute_;
+                declared_.emplace_back(attribute.size() > 5 ? attribute.substr(6) : "", value_);
+            }
+            state_ = State::InTag;
+        } else if (c == '<') {
+            return fail("a '<' inside the value of " + attribute_ + " in <" + name_);
+        } else if (keepValue_) {
+            if (value_.size() >= kMaxNamespace) {
+                return fail("a namespace name longer than " + std::to_string(kMaxNamespace));
+            }
+            value_.push_back(c);
+        }
+        break;
+    case State::SelfClosing:
+        if (c != '>') {
+            return fail("a '/' inside the start tag <" + name_);
+        }
+        return startTagEnded(name_, true);
+    case State::EndName:
+        if (isNameChar(c) && (!name_.empty() || isNameStart(c))) {
+            if (name_.size() >= kMaxName) {
+                return fail("an element name longer than " + std::to_string(kMaxName));
+            }
+            name_.push_back(c);
+        } else if (isBlank(c) && !name_.empty()) {
+            state_ = State::AfterEndName;
+        } else if (c == '>' && !name_.empty()) {
+            return endTagEnded(name_);
+        } else {
+            return fail("a broken end tag </" + name_);
+        }
+        break;
+    case State::AfterEndName:
+        if (c == '>') {
+            return endTagEnded(name_);
+        }
+        if (!isBlank(c)) {
+            return fail("a broken end tag </" + name_);
+        }
+        break;
+    case State::Bang: {
+        name_.push_back(c);
+        constexpr std::string_view comment = "--";
+        constexpr std::string_view cdata = "[CDATA[";
+        matched_ = 0;
+        if (name_ == comment) {
+            state_ = State::Comment;
+        } else if (name_ == cdata) {
+            state_ = State::Cdata;
+        } else if (!comment.starts_with(name_) && !cdata.starts_with(name_)) {
+            return fail(name_.starts_with("D") ? "a document type declaration"
+                                               : "a '<!' that begins no comment or section");
+        }
+        break;
+    }
+    case State::Comment:
+        // Ends at "-->".
+        if (c == '-') {
+            matched_ = std::min(matched_ + 1, 2);
+        } else if (c == '>' && matched_ == 2) {
+            state_ = State::Text;
+        } else {
+            matched_ = 0;
+        }
+        break;
+    case State::Cdata:
+        // Ends at "]]>".
+        if (c == ']') {
+            matched_ = std::min(matched_ + 1, 2);
+        } else if (c == '>' && matched_ == 2) {
+            state_ = State::Text;
+        } else {
+            matched_ = 0;
+        }
+        break;
+    case State::Instruction:
+        // Ends at "?>".
+        if (c == '>' && matched_ == 1) {
+            state_ = State::Text;
+        } else {
+            matched_ = c == '?' ? 1 : 0;
+        }
+        break;
+    }
+    return true;
+}
+
+bool MarkupScanner::startTagEnded(std::string_view name, bool selfClosing) {
+    state_ = State::Text;
+    if (openStarts_.size() >= kMaxDepth) {
+        return fail("elements nested deeper than " + std::to_string(kMaxDepth));
+    }
+    const std::size_t depth = openStarts_.size();
+    for (auto& [prefix, uri] : declared_) {
+        bindings_.push_back(Binding{depth, std::move(prefix), uri == namespaceUri_});
+        resolvedValid_ = false;
+    }
+    declared_.clear();
+    std::string_view local;
+    const bool ours = inNamespace(name, local);
+    if (ours) {
+        listener_.start(local);
+    }
+    if (selfClosing) {
+        if (ours) {
+            listener_.end(local);
+        }
+        dropBindings(depth);
+    } else {
+        openStarts_.push_back(openNames_.size());
+        openNames_.append(name);
+    }
+    stopped_ = ours && listener_.done();
+    return true;
+}
+
+bool MarkupScanner::endTagEnded(std::string_view name) {
+    state_ = State::Text;
+    if (openStarts_.empty()) {
+        return fail("the end tag </" + std::string(name) + "> closes no element");
+    }
+    const std::string_view open = std::string_view(openNames_).substr(openStarts_.back());
+    if (!sameName(open, name)) {
+        return fail("the end tag </" + std::string(name) + "> does not match <" +
+                    std::string(open) + ">");
+    }
+    std::string_view local;
+    if (inNamespace(name, local)) {
+        listener_.end(local);
+        stopped_ = listener_.done();
+    }
+    openNames_.resize(openStarts_.back());
+    openStarts_.pop_back();
+    dropBindings(openStarts_.size());
+    return true;
+}
+
+bool MarkupScanner::inNamespace(std::string_view name, std::string_view& local) {
+    const std::string_view prefix = prefixOf(name);
+    local = prefix.empty() ? name : name.substr(prefix.size() + 1);
+    // Nearly every element of a document has the same prefix as the one before.
+    if (resolvedValid_ && sameName(prefix, resolvedPrefix_)) {
+        return resolvedOurs_;
+    }
+    bool ours = false;
+    for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
+        if (sameName(binding->prefix, prefix)) {
+            ours = binding->ours;
+            break;
+        }
+    }
+    resolvedPrefix_.assign(prefix);
+    resolvedOurs_ = ours;
+    resolvedValid_ = true;
+    return ours;
+}
+
+void MarkupScanner::dropBindings(std::size_t depth) {
+    while (!bindings_.empty() && bindings_.back().depth == depth) {
+        bindings_.pop_back();
+        resolvedValid_ = false;
+    }
+}
+
+bool MarkupScanner::fail(const std::string& what) {
+    error_ = what + " at line " + std::to_string(line_);
+    return false;
+}
+
+} // namespace app

@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// Finds the elements of one namespace in an XML document as its bytes stream past, a piece at
+// a time, and tells where each starts and ends. It reads only as much of the markup as that
+// takes: tags with their names and quoted attribute values, the namespace declarations among
+// them, comments, CDATA sections and processing instructions; text and other attribute values
+// pass unread. It checks what it reads: every construct ended, every end tag matching its
+// start tag, names where names belong. A document type declaration is refused: a package's
+// parts may not carry one, and none is ever expanded.
+class MarkupScanner {
+public:
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void start(std::string_view localName) = 0;
+        virtual void end(std::string_view localName) = 0;
+        // True once the listener needs no more: the scanner reads nothing further.
+        virtual bool done() const = 0;
+    };
+
+    MarkupScanner(std::string_view namespaceUri, Listener& listener);
+
+    // False once the markup is found broken; error() says how and on which line.
+    bool feed(std::string_view bytes);
+    // At the end of the document: false when it ends inside a construct or an element.
+    bool finish();
+    const std::string& error() const { return error_; }
+
+private:
+    enum class State {
+        Text,
+        Open,          // after "<"
+        StartName,     // the name of a start tag
+        InTag,         // between the attributes of a start tag
+        AttributeName, // an attribute's name
+        BeforeEquals,  // after an attribute's name
+        BeforeValue,   // after its "="
+        Value,         // inside its quotes
+        SelfClosing,   // after the "/" of "<name/>"
+        EndName,       // the name of an end tag
+        AfterEndName,  // blanks before the ">" of an end tag
+        Bang,          // after "<!": a comment, a CDATA section or a declaration
+        Comment,
+        Cdata,
+        Instruction,
+    };
+    struct Binding {
+        std::size_t depth;
+        std::string prefix;
+        bool ours; // the prefix names the listened-for namespace here
+    };
+
+    bool step(char c);
+    bool startTagEnded(std::string_view name, bool selfClosing);
+    bool endTagEnded(std::string_view name);
+    // Reads a tag that is a bare name and lies whole in the piece at `at` (just after its
+    // "<"): what follows it, or null when it is no such tag (the states take it then).
+    const char* wholeSimpleTag(const char* at, const char* end);
+    // Whether the qualified `name` is in the namespace; `local` gets the part after the prefix.
+    bool inNamespace(std::string_view name, std::string_view& local);
+    // Lets go of the declarations of the element at `depth`, which has ended.
+    void dropBindings(std::size_t depth);
+    bool fail(const std::string& what);
+
+    std::string namespaceUri_;
+    Listener& listener_;
+    State state_ = State::Text;
+    std::string name_;      // of the tag being read
+    std::string attribute_; // of the attribute being read
+    std::string value_;     // of a namespace declaration being read
+    bool keepValue_ = false;
+    char quote_ = 0;
+    int matched_ = 0; // characters matched of what ends a comment, CDATA section or instruction
+    std::string openNames_; // the names of the open elements, one after another
+    std::vector<std::size_t> openStarts_;
+    std::vector<Binding> bindings_;
+    std::string resolvedPrefix_; // the last prefix looked up, and what it named
+    bool resolvedOurs_ = false;
+    bool resolvedValid_ = false;
+    std::vector<std::pair<std::string, std::string>> declared_; // by the tag being read
+    std::uint64_t line_ = 1;
+    bool stopped_ = false; // the listener is done
+    std::string error_;
+};
+
+} // namespace app
