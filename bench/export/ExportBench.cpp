@@ -18,8 +18,8 @@
 // on a quiet machine; the ratios within one run hold up better than the seconds.
 
 #include "BenchData.h"
-#include "ProcessStatus.h"
 #include "RoundTrip.h"
+#include "TimedRun.h"
 #include "WindowedExport.h"
 #include "export/ExportLine.h"
 #include "export/WordCommands.h"
@@ -28,131 +28,23 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Run {
-    bool finished = false; // exited with status 0 in time
-    double seconds = 0;
-    long peakKb = 0;
-    std::string note;
-};
-
-pid_t spawn(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
-        return -1;
-    }
-    return pid;
-}
-
-// Runs a program to its end (or kills it after `limit`), with its time and peak memory.
-Run runTimed(const std::vector<std::string>& argv, std::chrono::seconds limit) {
-    Run run;
-    const auto start = Clock::now();
-    const pid_t pid = spawn(argv);
-    if (pid < 0) {
-        run.note = "could not start " + argv[0];
-        return run;
-    }
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) {
-            break;
-        }
-        if (Clock::now() - start > limit) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            run.note = "killed after " + std::to_string(limit.count()) + " s";
-            break;
-        }
-        QThread::msleep(5);
-    }
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.peakKb = usage.ru_maxrss;
-    run.finished = run.note.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (run.note.empty() && !run.finished) {
-        run.note = WIFSIGNALED(status) ? "died of signal " + std::to_string(WTERMSIG(status))
-                                       : "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    return run;
-}
-
-// A winword of its own for each export, in a socket folder of its own, so that its peak is
-// that export's.
-class Winword {
-public:
-    Winword(const QString& runtimeDir, const QString& saveDir) {
-        QDir().mkpath(runtimeDir);
-        QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir).constData(), 1);
-        const std::string program =
-            (QCoreApplication::applicationDirPath() + "/winword").toStdString();
-        pid_ = spawn({program, "--headless", "--save-dir", saveDir.toStdString()});
-        // Listening once its socket answers.
-        const QString socket = runtimeDir + "/dde/WINWORD";
-        for (int i = 0; i < 2000 && !QFile::exists(socket); ++i) {
-            QThread::msleep(5);
-        }
-    }
-    ~Winword() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-    long peakKb() const { return bench::statusKilobytes(pid_, "VmHWM:"); }
-
-private:
-    pid_t pid_ = -1;
-};
+using bench::bin;
+using bench::median;
+using bench::medianRun;
+using bench::Run;
+using bench::runTimed;
+using bench::Winword;
 
 constexpr int kRepeats = 3;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The run of the median time, with the highest peak memory of all: a failed run is the result.
-Run medianRun(std::vector<Run> runs) {
-    long peak = 0;
-    for (const Run& run : runs) {
-        if (!run.finished) {
-            return run;
-        }
-        peak = std::max(peak, run.peakKb);
-    }
-    std::sort(runs.begin(), runs.end(),
-              [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-    Run middle = runs[runs.size() / 2];
-    middle.peakKb = peak;
-    return middle;
-}
 
 struct SizeFigures {
     long records = 0;
@@ -163,10 +55,6 @@ struct SizeFigures {
     std::optional<double> hiddenSeconds;
     std::optional<double> shownSeconds;
 };
-
-std::string bin(const char* name) {
-    return (QCoreApplication::applicationDirPath() + "/" + name).toStdString();
-}
 
 SizeFigures measure(long records, bool windowed) {
     SizeFigures f;

@@ -4,9 +4,9 @@
 // PostgreSQL server that the test starts itself, SQLite files, a real winword, and the
 // documents read back by pandoc.
 #include "DatabaseFixtures.h"
+#include "PostgresCluster.h"
 #include "ProgramRun.h"
 #include "TableFixtures.h"
-#include "support/PostgresCluster.h"
 #include "winword/RunningWinword.h"
 
 #include <QDir>
@@ -277,7 +277,8 @@ TEST_F(DatabaseExport, aBackendEndedHalfWayThroughStopsTheRunWithItsCause) {
     EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
     const QRegularExpression report(
         "Error: (\\d+) of the 200000 records could not be read: the connection to the database of "
-        "SALES was lost: terminating connection due to administrator command\\.");
+        "SALES was lost: (terminating connection due to administrator command|server closed the "
+        "connection unexpectedly)\\.");
     const auto found = report.match(QString::fromUtf8(err));
     ASSERT_TRUE(found.hasMatch()) << err.toStdString();
     const int unread = found.captured(1).toInt();

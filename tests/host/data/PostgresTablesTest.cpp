@@ -3,15 +3,16 @@
 // Tables of a real PostgreSQL server, which the test starts itself, read through the host's
 // table cursor.
 #include "DatabaseFixtures.h"
+#include "PostgresCluster.h"
 #include "TableFixtures.h"
 #include "host/data/BoundedFile.h"
 #include "host/data/TCursor.h"
-#include "support/PostgresCluster.h"
 
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -307,8 +308,12 @@ TEST_F(PostgresTables, aBackendEndedDuringTheScanEndsItWithTheCause) {
 
     EXPECT_LT(records, 50000);
     EXPECT_TRUE(cursor.endedEarly());
-    EXPECT_TRUE(contains(cursor.scanError(), "the connection to the database of SALES was lost: "
-                                             "terminating connection due to administrator command"))
+    // The server says why when it can; a backend ended while it sends rows cannot, and
+    // libpq says what it saw.
+    EXPECT_TRUE(std::regex_match(cursor.scanError(),
+                                 std::regex("the connection to the database of SALES was lost: "
+                                            "(terminating connection due to administrator command|"
+                                            "server closed the connection unexpectedly)")))
         << cursor.scanError();
 }
 

@@ -219,14 +219,28 @@ Result Connection::next(Clock::time_point deadline, std::string* error) {
 Result Connection::run(const std::string& sql, const std::vector<std::string>& parameters,
                        std::chrono::milliseconds limit, std::string* error) {
     std::string why;
-    const auto deadline = Clock::now() + limit + answerGrace;
-    if (!send(sql, parameters, deadline, &why)) {
+    deadline_ = Clock::now() + limit + answerGrace;
+    if (!send(sql, parameters, deadline_, &why)) {
         setError(error, why);
         return nullptr;
     }
+    pending_ = true;
+    return finish(error);
+}
+
+bool Connection::start(const std::string& sql, std::chrono::milliseconds limit,
+                       std::string* error) {
+    deadline_ = Clock::now() + limit + answerGrace;
+    pending_ = send(sql, {}, deadline_, error);
+    return pending_;
+}
+
+Result Connection::finish(std::string* error) {
+    pending_ = false;
+    std::string why;
     Result answer;
     Result refusal;
-    while (Result result = next(deadline, &why)) {
+    while (Result result = next(deadline_, &why)) {
         const ExecStatusType status = PQresultStatus(result.get());
         if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
             answer = std::move(result);

@@ -34,6 +34,12 @@ public:
     // plus a grace for its whole result. Nothing when it fails; why in `error`.
     Result run(const std::string& sql, const std::vector<std::string>& parameters,
                std::chrono::milliseconds limit, std::string* error);
+    // The same in two halves, so that the server works on a statement while the caller does
+    // something else: start() sends it (false, why in `error`, when it cannot), finish() waits
+    // for its result as run() does. One statement at a time.
+    bool start(const std::string& sql, std::chrono::milliseconds limit, std::string* error);
+    Result finish(std::string* error);
+    bool busy() const { return pending_; }
     // `identifier` as SQL reads a quoted name, whatever characters it holds.
     std::string quoted(const std::string& identifier) const;
     // False once the server has gone, or an answer did not come in time.
@@ -52,6 +58,8 @@ private:
 
     pg_conn* connection_;
     std::string alias_;
+    bool pending_ = false; // a statement was started and not finished
+    std::chrono::steady_clock::time_point deadline_;
 };
 
 } // namespace host::data::postgres

@@ -180,6 +180,9 @@ bool PostgresTable::rewind() {
     rowsInBatch_ = 0;
     row_ = -1;
     std::string why;
+    if (connection_->busy()) {
+        connection_->finish(&why); // a batch of the scan before, no longer wanted
+    }
     if (cursorOpen_ && !connection_->run("CLOSE " + cursorName, {}, readLimit, &why)) {
         readFailed(why);
         return false;
@@ -192,7 +195,18 @@ bool PostgresTable::rewind() {
     cursorOpen_ = true;
     lastBatch_ = false;
     batchRows_ = firstBatchRows;
-    return advance();
+    return askForBatch() && advance();
+}
+
+bool PostgresTable::askForBatch() {
+    std::string why;
+    if (!connection_->start("FETCH FORWARD " + std::to_string(batchRows_) + " FROM " + cursorName,
+                            readLimit, &why)) {
+        readFailed(why);
+        return false;
+    }
+    askedRows_ = batchRows_;
+    return true;
 }
 
 bool PostgresTable::advance() {
@@ -212,14 +226,16 @@ bool PostgresTable::advance() {
 
 bool PostgresTable::fetch() {
     std::string why;
-    batch_ = connection_->run("FETCH FORWARD " + std::to_string(batchRows_) + " FROM " + cursorName,
-                              {}, readLimit, &why);
+    if (!connection_->busy()) {
+        return false;
+    }
+    batch_ = connection_->finish(&why);
     if (!batch_) {
         readFailed(why);
         return false;
     }
     rowsInBatch_ = PQntuples(batch_.get());
-    lastBatch_ = rowsInBatch_ < batchRows_;
+    lastBatch_ = rowsInBatch_ < askedRows_;
     long long bytes = 0;
     const int columns = PQnfields(batch_.get());
     for (int row = 0; row < rowsInBatch_; ++row) {
@@ -231,6 +247,10 @@ bool PostgresTable::fetch() {
         batchRows_ = std::max<int>(1, static_cast<int>(batchRows_ * batchBytes / bytes));
     } else if (bytes * 2 <= batchBytes) {
         batchRows_ = std::min(mostBatchRows, batchRows_ * 2);
+    }
+    // A next batch that cannot be asked for ends the scan after this one, with the cause.
+    if (!lastBatch_) {
+        askForBatch();
     }
     return true;
 }

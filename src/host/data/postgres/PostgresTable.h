@@ -41,7 +41,10 @@ private:
 
     PostgresTable(std::unique_ptr<Connection> connection, std::vector<FieldInfo> fields,
                   std::vector<ColumnRead> reads, std::string rowsStatement, int32_t count);
+    // Takes the batch that was asked for and asks for the next one at once, so that the
+    // server makes it while this one is read.
     bool fetch();
+    bool askForBatch();
 
     std::unique_ptr<Connection> connection_;
     std::vector<FieldInfo> fields_;
@@ -52,7 +55,8 @@ private:
     bool cursorOpen_ = false;
     bool lastBatch_ = false;
     int batchRows_;
-    Result batch_; // the current batch of rows, one at a time
+    int askedRows_ = 0; // the size of the batch asked for last
+    Result batch_;      // the current batch of rows, one at a time
     int rowsInBatch_ = 0;
     int row_ = -1;
 };

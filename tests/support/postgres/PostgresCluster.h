@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A real PostgreSQL server for the tests of one process: a cluster that initdb makes in a
-// temporary folder of its own, listening only on a Unix socket in that folder and on a port of
-// its own, so that any number of test processes on one machine never meet. As root it runs as
-// the unprivileged user "nobody". It stops when the process ends: at its normal end, and, when
-// the process dies, through a watchdog that waits for the process's end of a pipe to close.
+// A real PostgreSQL server for the tests (or a benchmark) of one process: a cluster that initdb
+// makes in a temporary folder of its own, listening only on a Unix socket in that folder and on
+// a port of its own, so that any number of test processes on one machine never meet. As root it
+// runs as the unprivileged user "nobody". It stops when the process ends: at its normal end, and,
+// when the process dies, through a watchdog that waits for the process's end of a pipe to close.
 
 #include <memory>
 #include <string>
