@@ -34,7 +34,7 @@ if [ ! -e "$root/usr/share/doc/ddexport-dbgsym" ]; then
     mkdir -p "$root/usr/share/doc"
     ln -s ddexport "$root/usr/share/doc/ddexport-dbgsym"
 fi
-dpkg-deb --root-owner-group -b "$root" "$dbgsym" >/dev/null
+dpkg-deb --root-owner-group -Zgzip -b "$root" "$dbgsym" >/dev/null
 echo "$deb:"
 dpkg-deb -c "$deb"
 for package in "$deb" "$dbgsym"; do
