@@ -9,6 +9,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 dir="$top/${1:-build}"
 failed=()
 for program in "$dir"/bin/test_*; do
+    # The logs of an earlier run lie beside the programs.
+    [ -x "$program" ] || continue
     if ! QT_QPA_PLATFORM=offscreen "$program" --gtest_brief=1 > "$program.whole.log" 2>&1; then
         failed+=("$(basename "$program")")
     fi
