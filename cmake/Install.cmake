@@ -65,10 +65,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Turns a database table into a word-processor table for a mail merge")
 # Debian's control file: lines within 80 columns, an empty line is a paragraph break.
 set(CPACK_PACKAGE_DESCRIPTION
-    "ddexport reads Paradox and dBASE tables and sends the chosen fields of every
-record over a local DDE conversation to winword, its word processor, which
-saves them as a table in a .docx file: the field names in the first row, then
-a row for each record, ready to serve as the data source of a mail merge.
+    "ddexport reads Paradox and dBASE tables, and tables of SQLite files and
+PostgreSQL databases, and sends the chosen fields of every record over a local
+DDE conversation to winword, its word processor, which saves them as a table
+in a .docx file: the field names in the first row, then a row for each
+record, ready to serve as the data source of a mail merge.
 
 The export form runs in a window; \"ddexport export\" does the same from the
 command line, for scripts, and checks the saved document.")
