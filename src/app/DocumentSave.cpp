@@ -3,8 +3,51 @@
 #include "app/DocumentSave.h"
 
 #include "export/WordCommands.h"
+#include "host/system/Text.h"
+#include "host/system/WinwordFolders.h"
+
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace app {
+
+namespace {
+
+bool sameFolder(const std::filesystem::path& a, const std::string& b) {
+    std::error_code failure;
+    const auto canonicalA = std::filesystem::canonical(a, failure);
+    if (failure || b.empty()) {
+        return false;
+    }
+    const auto canonicalB = std::filesystem::canonical(b, failure);
+    return !failure && canonicalA == canonicalB;
+}
+
+} // namespace
+
+std::string DocumentSave::unacceptablePlace(const std::string& answer) const {
+    // The answer comes from a peer: only the file asked for, or a file of winword's own in one
+    // of its folders, is opened.
+    if (!path_.empty()) {
+        return answer == path_ ? "" : "not the file asked for (" + path_ + ")";
+    }
+    const std::filesystem::path path(answer);
+    if (!path.is_absolute() || path.lexically_normal() != path || path.extension() != ".docx") {
+        return "which is no plain absolute path of a .docx file";
+    }
+    if (!sameFolder(path.parent_path(), host::system::winwordDefaultSaveFolder()) &&
+        !sameFolder(path.parent_path(), host::system::winwordFallbackFolder())) {
+        return "outside winword's save folder as ddexport knows it (" +
+               host::system::winwordDefaultSaveFolder() + ") and its fallback folder; set " +
+               host::system::kWinwordSaveFolderVariable +
+               " to the folder winword saves in, or give --out";
+    }
+    struct stat info {};
+    if (::lstat(answer.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return "which is no regular file";
+    }
+    return {};
+}
 
 std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes) {
     using namespace std::chrono_literals;
@@ -31,12 +74,21 @@ void DocumentSave::run(host::system::Dde& dde) {
     const auto usual = channel.answerTimeout();
     const auto limit = saveAnswerLimit(dde.bytesExecuted());
     channel.setAnswerTimeout(limit);
+    documentBytes_ = dde.bytesExecuted();
     saved_ = dde.execute(path_.empty() ? tool::word::fileSave() : tool::word::fileSaveAs(path_));
     channel.setAnswerTimeout(usual);
     if (saved_) {
-        savedPath_ = channel.lastAnswer().empty() ? path_ : channel.lastAnswer();
+        const std::string answer = channel.lastAnswer().empty() ? path_ : channel.lastAnswer();
+        if (const std::string why = unacceptablePlace(answer); !why.empty()) {
+            saved_ = false;
+            problem_ = "winword says it saved the document as " + host::system::shownText(answer) +
+                       ", " + why + "; it is not read back";
+        } else {
+            savedPath_ = answer;
+        }
     } else if (!channel.lastAnswer().empty()) {
-        problem_ = "winword did not save the document: " + channel.lastAnswer();
+        problem_ =
+            "winword did not save the document: " + host::system::shownText(channel.lastAnswer());
     } else if (channel.isOpen()) {
         problem_ = "winword refused to save the document";
     } else {

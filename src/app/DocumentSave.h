@@ -33,14 +33,20 @@ public:
     bool saved() const { return saved_; }
     const std::string& savedPath() const { return savedPath_; }
     const std::string& problem() const { return problem_; }
+    // The bytes of the commands that made the document, for the bounds of its read-back.
+    std::uint64_t documentBytes() const { return documentBytes_; }
 
 private:
+    // Why the file that winword names as saved is not one to read back, or "".
+    std::string unacceptablePlace(const std::string& answer) const;
+
     std::string path_;
     std::string title_;
     bool attempted_ = false;
     bool saved_ = false;
     std::string savedPath_;
     std::string problem_;
+    std::uint64_t documentBytes_ = 0;
 };
 
 } // namespace app

@@ -167,8 +167,10 @@ int runExportCommand(const CommandLine& line) {
             (out.standardOutput ? std::cerr : std::cout) << save.savedPath() << "\n";
             // Our own output is checked too: header and one row per record counted, each
             // with a cell per field.
-            const std::string mismatch = checkSavedTable(
-                save.savedPath(), std::int64_t{1} + outcome.recordsCounted, outcome.fields);
+            const std::int64_t rows = std::int64_t{1} + outcome.recordsCounted;
+            const std::string mismatch =
+                checkSavedTable(save.savedPath(), rows, outcome.fields,
+                                readBackLimits(rows, outcome.fields, save.documentBytes()));
             if (!mismatch.empty()) {
                 std::cerr << "ddexport: " << mismatch << "\n";
                 status = 1;

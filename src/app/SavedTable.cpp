@@ -3,10 +3,13 @@
 #include "app/SavedTable.h"
 
 #include "app/MarkupScanner.h"
+#include "host/system/RegularFile.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
+#include <unistd.h>
 #include <zip.h>
 
 namespace app {
@@ -68,11 +71,39 @@ private:
 
 } // namespace
 
+ReadBackLimits readBackLimits(std::int64_t rows, int cells, std::uint64_t textBytes) {
+    constexpr std::uint64_t base = 16 << 20;
+    // Writers spend some tens of bytes of markup on a cell and escape a text character in at
+    // most a few bytes; these bounds leave room of a hundred times that.
+    constexpr std::uint64_t bytesPerCell = 2048;
+    constexpr std::uint64_t bytesPerTextByte = 8;
+    const auto allCells = static_cast<std::uint64_t>(std::max<std::int64_t>(rows, 0)) *
+                          static_cast<std::uint64_t>(std::max(cells, 0));
+    ReadBackLimits limits;
+    limits.partBytes = base + bytesPerCell * allCells + bytesPerTextByte * textBytes;
+    // The reader takes well over 50 MB a second; the limit allows 8 MiB a second of the bound.
+    limits.time =
+        std::chrono::seconds(10) + std::chrono::milliseconds(limits.partBytes / ((8 << 20) / 1000));
+    return limits;
+}
+
 std::string checkSavedTable(const std::string& path, std::int64_t rows, int cells) {
+    return checkSavedTable(path, rows, cells, readBackLimits(rows, cells, 0));
+}
+
+std::string checkSavedTable(const std::string& path, std::int64_t rows, int cells,
+                            const ReadBackLimits& limits) {
+    const auto started = std::chrono::steady_clock::now();
     const std::string unreadable = "the saved document " + path + " cannot be read back: ";
+    std::string notRegular;
+    const int fd = host::system::openRegularFile(path, notRegular);
+    if (fd < 0) {
+        return unreadable + notRegular;
+    }
     int error = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_fdopen(fd, ZIP_RDONLY, &error));
     if (!archive) {
+        ::close(fd);
         zip_error_t details;
         zip_error_init_with_code(&details, error);
         std::string text = unreadable + zip_error_strerror(&details);
@@ -86,10 +117,20 @@ std::string checkSavedTable(const std::string& path, std::int64_t rows, int cell
     TableShape shape(rows, cells);
     MarkupScanner scanner(kWordprocessingMl, shape);
     std::array<char, 1 << 16> buffer{};
+    std::uint64_t unpacked = 0;
     while (!shape.done()) {
         const zip_int64_t got = zip_fread(part.get(), buffer.data(), buffer.size());
         if (got < 0) {
             return unreadable + zip_file_strerror(part.get());
+        }
+        unpacked += static_cast<std::uint64_t>(got);
+        if (unpacked > limits.partBytes) {
+            return unreadable + "its document part unpacks to more than " +
+                   std::to_string(limits.partBytes) + " bytes, far more than the table sent";
+        }
+        if (std::chrono::steady_clock::now() - started > limits.time) {
+            return unreadable + "reading it took longer than " +
+                   std::to_string(limits.time.count() / 1000) + " s";
         }
         const bool read =
             got > 0 ? scanner.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))

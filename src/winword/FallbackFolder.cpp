@@ -3,31 +3,12 @@
 #include "winword/FallbackFolder.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace winword {
-
-namespace {
-
-std::string dataHome() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') {
-        return data;
-    }
-    const char* home = std::getenv("HOME");
-    return home != nullptr && home[0] == '/' ? std::string(home) + "/.local/share" : "";
-}
-
-} // namespace
-
-std::string fallbackFolderPath() {
-    const std::string data = dataHome();
-    return data.empty() ? std::string() : data + "/winword/unsaved";
-}
 
 bool prepareFallbackFolder(const std::string& folder, std::string* error) {
     std::error_code failure;

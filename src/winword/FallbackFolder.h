@@ -6,10 +6,8 @@
 
 namespace winword {
 
-// The folder where a document goes when it cannot be saved where it should:
-// $XDG_DATA_HOME/winword/unsaved, else ~/.local/share/winword/unsaved; "" when neither
-// variable names an absolute folder.
-std::string fallbackFolderPath();
+// The folder where a document goes when it cannot be saved where it should is
+// host::system::winwordFallbackFolder().
 
 // Makes `folder` when it is missing, only when a save needs it, and checks that it is private:
 // a real folder of the user's own, mode 0700 (set so if looser). False with the reason.

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/FrameLog.h"
 
-#include "winword/XmlText.h"
+#include "host/system/Text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,48 +20,6 @@ std::string connectionTag(unsigned long connection) {
 }
 
 } // namespace
-
-std::string visible(std::string_view bytes) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x80) {
-            const std::size_t length = validUtf8Length(bytes, i);
-            if (length > 0) {
-                out.append(bytes.substr(i, length));
-                i += length;
-                continue;
-            }
-        }
-        switch (c) {
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F || c >= 0x80) {
-                out.append("\\x");
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 0xF]);
-            } else {
-                out.push_back(static_cast<char>(c));
-            }
-        }
-        ++i;
-    }
-    return out;
-}
 
 FrameLog::~FrameLog() {
     if (file_ != nullptr) {
@@ -83,23 +41,23 @@ void FrameLog::frame(unsigned long connection, char type, std::string_view paylo
     if (!isOpen()) {
         return;
     }
-    std::string text =
-        connectionTag(connection) + " " + type + " " + visible(payload) + " -> " + answer;
+    std::string text = connectionTag(connection) + " " + type + " " +
+                       host::system::visibleBytes(payload) + " -> " + answer;
     if (!note.empty()) {
-        text += " (" + visible(note) + ")";
+        text += " (" + host::system::visibleBytes(note) + ")";
     }
     line(text);
 }
 
 void FrameLog::event(unsigned long connection, std::string_view text) {
     if (isOpen()) {
-        line(connectionTag(connection) + " " + visible(text));
+        line(connectionTag(connection) + " " + host::system::visibleBytes(text));
     }
 }
 
 void FrameLog::event(std::string_view text) {
     if (isOpen()) {
-        line(visible(text));
+        line(host::system::visibleBytes(text));
     }
 }
 

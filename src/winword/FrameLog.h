@@ -8,10 +8,6 @@
 
 namespace winword {
 
-// Shows bytes on one line: backslash as \\, tab \t, carriage return \r, line feed \n, other
-// control characters and bytes that are not UTF-8 as \xNN; everything else as it is.
-std::string visible(std::string_view bytes);
-
 // The --log file: one line for every frame received with its answer, and one for every
 // connection event and save.
 class FrameLog {

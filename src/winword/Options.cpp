@@ -3,6 +3,7 @@
 #include "winword/Options.h"
 
 #include "ProgramVersion.h"
+#include "host/system/WinwordFolders.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -59,7 +60,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     Options options;
     options.help = parser.isSet(switches.help);
     options.version = parser.isSet(switches.version);
-    if (const char* folder = std::getenv(kSaveFolderVariable); folder != nullptr) {
+    if (const char* folder = std::getenv(host::system::kWinwordSaveFolderVariable);
+        folder != nullptr) {
         options.saveFolder = folder;
     }
     if (parser.isSet(switches.saveDir)) {

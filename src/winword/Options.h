@@ -25,8 +25,6 @@ struct Options {
     bool version = false;
 };
 
-inline constexpr const char* kSaveFolderVariable = "WINWORD_SAVE_DIR";
-
 // Reads the command line (without the program's name); the save folder falls back to
 // $WINWORD_SAVE_DIR. Gives nothing (and the reason) for an unknown option, a missing value or
 // a bad one. Needs no application object.

@@ -4,6 +4,7 @@
 
 #include "host/dde/RuntimeDirectory.h"
 #include "host/dde/UnixSocket.h"
+#include "host/system/WinwordFolders.h"
 #include "winword/DdeServer.h"
 #include "winword/DocxEngine.h"
 #include "winword/FallbackFolder.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +61,7 @@ bool hasDisplay() {
 std::string chooseSaveFolder(const Options& options, std::string* error) {
     std::string folder = options.saveFolder;
     if (folder.empty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+        folder = host::system::winwordDefaultSaveFolder();
     }
     std::error_code failure;
     std::filesystem::path path = std::filesystem::absolute(folder, failure);
@@ -170,7 +170,7 @@ int runWinword(int argc, char** argv) {
         return 2;
     }
 
-    SaveQueue saves(saveFolder, fallbackFolderPath());
+    SaveQueue saves(saveFolder, host::system::winwordFallbackFolder());
     WordProcessor processor(saveFolder, std::make_unique<DocxEngine>(&saves));
     DocumentInfo defaults;
     defaults.author = userName();
@@ -183,7 +183,7 @@ int runWinword(int argc, char** argv) {
     }
     processor.setSaveFailureReport(
         [&](const std::string& text) { report(window.get(), log, text); });
-    processor.setFallbackFolder(fallbackFolderPath());
+    processor.setFallbackFolder(host::system::winwordFallbackFolder());
     DdeServer server(std::move(listener), processor, log);
     if (window) {
         window->show();

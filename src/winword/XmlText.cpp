@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/XmlText.h"
 
+#include "host/system/Utf8.h"
+
 #include <cstdint>
 
 namespace winword {
@@ -28,41 +30,6 @@ void appendUtf8(std::string& out, std::uint32_t code) {
 constexpr std::uint32_t kReplacement = 0xFFFD;
 constexpr std::uint32_t kControlPictures = 0x2400;
 
-std::size_t decode(std::string_view text, std::size_t i, std::uint32_t& code) {
-    const auto byte = [&](std::size_t k) {
-        return static_cast<unsigned char>(text[k]);
-    };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    std::uint32_t minimum = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
-
 // Without xml:space="preserve" a reader may drop blanks at the ends of a text and fold runs of
 // them; only text that has such blanks needs the attribute, and most cells have none.
 bool keepsItsSpaces(std::string_view piece) {
@@ -71,11 +38,6 @@ bool keepsItsSpaces(std::string_view piece) {
 }
 
 } // namespace
-
-std::size_t validUtf8Length(std::string_view text, std::size_t i) {
-    std::uint32_t code = 0;
-    return decode(text, i, code);
-}
 
 void appendXmlText(std::string& out, std::string_view text) {
     std::size_t i = 0;
@@ -95,7 +57,7 @@ void appendXmlText(std::string& out, std::string_view text) {
             break;
         }
         std::uint32_t code = 0;
-        const std::size_t length = decode(text, i, code);
+        const std::size_t length = host::system::decodeUtf8(text, i, code);
         if (length == 0) {
             appendUtf8(out, kReplacement);
             ++i;

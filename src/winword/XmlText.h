@@ -15,10 +15,6 @@ namespace winword {
 //   plus the code (U+0001 becomes U+2401 "SOH"); U+FFFE and U+FFFF become U+FFFD.
 void appendXmlText(std::string& out, std::string_view text);
 
-// The length of the valid UTF-8 sequence at `text[i]`, or 0 when the bytes there are not one
-// (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t validUtf8Length(std::string_view text, std::size_t i);
-
 // Appends the runs of one paragraph or cell: text in <w:t>, each tab as <w:tab/>, each line
 // feed and each character 11 as <w:br/>.
 void appendRunContent(std::string& out, std::string_view text);

@@ -12,12 +12,15 @@
 #include "winword/DocxWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 namespace {
 
@@ -140,6 +143,136 @@ TEST_F(ExportIntegrity, ASavedTableShorterThanTheTableSentIsCaughtAndNamed) {
     EXPECT_TRUE(run.err.contains("the table saved in " + out +
                                  " is not the table sent: it ends "
                                  "after row 2 of 3, so row 3 is missing"))
+        << run.err.toStdString();
+}
+
+// --- A hostile peer: what it says and the file it names are untrusted ------------------
+
+// A peer that refuses the save with a reason of 64 MiB holding terminal sequences: standard
+// error gets a bounded line with every control character shown, none of it raw.
+TEST_F(ExportIntegrity, APeersReasonReachesTheTerminalBoundedAndWithoutControlCharacters) {
+    tables.paradox("TWO.DB", {{"NAME", "ALPHA", 10}}, {{"a"}, {"b"}});
+    std::string reason = "disk \x1b[2J\x1b]0;owned\x07 full \xc2\x9b"
+                         "31m ";
+    reason += std::string((64 << 20) - reason.size(), 'x');
+    export_tests::FakeWordServer server(
+        [](const std::string& command) { return command == "[FileSave]"; }, -1,
+        [&](const std::string& command) { return command == "[FileSave]" ? reason : ""; });
+    ASSERT_TRUE(server.listening());
+
+    const ProgramRun run = runDdexport({"export", "TWO", "--work", work()});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_LT(run.err.size(), 4096) << run.err.left(200).toStdString();
+    EXPECT_TRUE(
+        run.err.contains("winword did not save the document: disk \\x1B[2J\\x1B]0;owned\\x07 "
+                         "full \\u009B31m xxx"))
+        << run.err.left(300).toStdString();
+    EXPECT_TRUE(run.err.contains("more bytes)")) << run.err.left(300).toStdString();
+    for (const QChar c : run.err) {
+        EXPECT_TRUE(c == '\n' ||
+                    (c >= ' ' && c != QChar(0x7F) && (c < QChar(0x80) || c > QChar(0x9F))))
+            << "control character " << static_cast<int>(c.unicode());
+    }
+}
+
+// The read-back opens only the file asked for or a file in winword's save folder, a regular
+// one, and unpacks no more of it than the table can need.
+struct NamedFileCase {
+    const char* name;
+    // The file the peer names as saved, made by the case in the save folder or elsewhere.
+    std::string (*make)(const QString& saveFolder, const QString& elsewhere);
+    const char* cause;
+};
+
+std::string writeZip(const std::string& path, const std::string& documentPart) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(archive, nullptr);
+    zip_source_t* source = zip_source_buffer(archive, documentPart.data(), documentPart.size(), 0);
+    EXPECT_GE(zip_file_add(archive, "word/document.xml", source, ZIP_FL_OVERWRITE), 0);
+    EXPECT_EQ(zip_close(archive), 0);
+    return path;
+}
+
+const NamedFileCase namedFileCases[] = {
+    {"outsideTheSaveFolder",
+     [](const QString&, const QString& elsewhere) {
+         return writeZip(elsewhere.toStdString() + "/Document1.docx", "<w:document/>");
+     },
+     "outside winword's save folder as ddexport knows it"},
+    {"notAPlainPath",
+     [](const QString& save, const QString&) { return save.toStdString() + "/../Document1.docx"; },
+     "which is no plain absolute path of a .docx file"},
+    {"aDevice", [](const QString&, const QString&) { return std::string("/dev/zero"); },
+     "which is no plain absolute path of a .docx file"},
+    {"aFifo",
+     [](const QString& save, const QString&) {
+         const std::string path = save.toStdString() + "/Document1.docx";
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return path;
+     },
+     "which is no regular file"},
+    {"aLink",
+     [](const QString& save, const QString& elsewhere) {
+         const std::string target =
+             writeZip(elsewhere.toStdString() + "/real.docx", "<w:document/>");
+         const std::string path = save.toStdString() + "/Document1.docx";
+         EXPECT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+         return path;
+     },
+     "which is no regular file"},
+    // 256 MiB of markup packed into a few hundred KiB, for a table of three cells.
+    {"aZipBomb",
+     [](const QString& save, const QString&) {
+         return writeZip(save.toStdString() + "/Document1.docx",
+                         "<w:document>" + std::string(256 << 20, ' '));
+     },
+     "its document part unpacks to more than"},
+};
+
+class PeerNamesAFile : public ExportIntegrity,
+                       public ::testing::WithParamInterface<NamedFileCase> {};
+
+TEST_P(PeerNamesAFile, ThatIsNoneOfItsOwnAndTheReadBackDoesNotReadItWhole) {
+    tables.paradox("TWO.DB", {{"NAME", "ALPHA", 10}}, {{"a"}, {"b"}});
+    QTemporaryDir elsewhere;
+    const std::string named = GetParam().make(winword.saveFolder(), elsewhere.path());
+    export_tests::FakeWordServer server(
+        [](const std::string&) { return false; }, -1,
+        [&](const std::string& command) { return command == "[FileSave]" ? named : ""; });
+    ASSERT_TRUE(server.listening());
+    QElapsedTimer timer;
+    timer.start();
+
+    const ProgramRun run = runDdexport({"export", "TWO", "--work", work()});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(GetParam().cause)) << run.err.toStdString();
+    EXPECT_LT(timer.elapsed(), 30000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PeerNamesAFile, ::testing::ValuesIn(namedFileCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// With --out, only that file is read back, whatever the peer names.
+TEST_F(ExportIntegrity, WithOutOnlyTheFileAskedForIsReadBack) {
+    tables.paradox("TWO.DB", {{"NAME", "ALPHA", 10}}, {{"a"}, {"b"}});
+    const std::string other =
+        writeZip(winword.saveFolder().toStdString() + "/Document1.docx", "<w:document/>");
+    export_tests::FakeWordServer server([](const std::string&) { return false; }, -1,
+                                        [&](const std::string& command) {
+                                            return command.starts_with("[FileSaveAs") ? other : "";
+                                        });
+    ASSERT_TRUE(server.listening());
+    const QString out = logDir.filePath("two.docx");
+
+    const ProgramRun run = runDdexport({"export", "TWO", "--work", work(), "--out", out});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("winword says it saved the document as " +
+                                 QString::fromStdString(other) + ", not the file asked for (" +
+                                 out + "); it is not read back"))
         << run.err.toStdString();
 }
 

@@ -14,8 +14,25 @@ namespace export_tests {
 
 using namespace host::dde;
 
-FakeWordServer::FakeWordServer(std::function<bool(const std::string&)> refuse, long hangUpAfter)
-    : refuse_(std::move(refuse)), hangUpAfter_(hangUpAfter) {
+namespace {
+
+bool sendAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t sent = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+} // namespace
+
+FakeWordServer::FakeWordServer(std::function<bool(const std::string&)> refuse, long hangUpAfter,
+                               AnswerText answerText)
+    : refuse_(std::move(refuse)), answerText_(std::move(answerText)), hangUpAfter_(hangUpAfter) {
     const auto path = socketPath("WINWORD", CreateMode::CreateIfMissing);
     UniqueFd listener;
     if (path && listenUnixSocket(*path, listener, lock_) == ListenResult::Listening) {
@@ -75,13 +92,17 @@ void FakeWordServer::serve() {
                     std::lock_guard lock(mutex_);
                     commands_.push_back(frame->payload);
                     accept = !refuse_(frame->payload);
+                    if (answerText_) {
+                        answer = answerText_(frame->payload);
+                    }
                 } else if (frame->type == FrameType::WindowTitles) {
                     answer = "Microsoft Word - Document1\n";
                 }
                 const std::string reply =
                     encodeFrame(accept ? FrameType::Accepted : FrameType::Refused, answer);
-                // A client that gave up waiting may be gone: no SIGPIPE for that.
-                if (::send(peer.fd.get(), reply.data(), reply.size(), MSG_NOSIGNAL) < 0 ||
+                // A client that gave up waiting may be gone: no SIGPIPE for that. A long answer
+                // goes out whole: the socket is blocking.
+                if (!sendAll(peer.fd.get(), reply) ||
                     (frame->type == FrameType::Execute && ++peer.executed == hangUpAfter_)) {
                     peer.fd.reset();
                     break;

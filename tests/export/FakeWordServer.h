@@ -18,9 +18,12 @@ namespace export_tests {
 
 class FakeWordServer {
 public:
-    // `refuse` says which execute commands get a refusal. After answering `hangUpAfter`
-    // execute commands of a conversation (when not negative) it ends the connection.
-    explicit FakeWordServer(std::function<bool(const std::string&)> refuse, long hangUpAfter = -1);
+    // `refuse` says which execute commands get a refusal, and `answerText` (when given) the
+    // text its answer carries. After answering `hangUpAfter` execute commands of a
+    // conversation (when not negative) it ends the connection.
+    using AnswerText = std::function<std::string(const std::string&)>;
+    explicit FakeWordServer(std::function<bool(const std::string&)> refuse, long hangUpAfter = -1,
+                            AnswerText answerText = {});
     ~FakeWordServer();
     bool listening() const { return listening_; }
     std::vector<std::string> commands() const;
@@ -29,6 +32,7 @@ private:
     void serve();
 
     std::function<bool(const std::string&)> refuse_;
+    AnswerText answerText_;
     long hangUpAfter_;
     int listener_ = -1;
     host::dde::UniqueFd lock_; // Held while serving: no other server starts meanwhile.

@@ -149,6 +149,8 @@ void readOdfTable(QXmlStreamReader& xml, PandocTable& table) {
 
 RunningWinword::RunningWinword() {
     ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()).constData(), 1);
+    // A ddexport that the test runs reads back only documents in the save folder it knows.
+    ::setenv("WINWORD_SAVE_DIR", QFile::encodeName(save_.path()).constData(), 1);
     process_.setProgram(program());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtime_.path());

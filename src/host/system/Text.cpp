@@ -3,6 +3,7 @@
 #include "host/system/Text.h"
 
 #include "host/system/Failure.h"
+#include "host/system/Utf8.h"
 
 #include <QList>
 #include <QString>
@@ -321,6 +322,70 @@ std::string strval(bool value) {
 
 int64_t length(const std::string& text) {
     return static_cast<int64_t>(characters(text).size());
+}
+
+std::string visibleBytes(std::string_view bytes) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        std::uint32_t code = 0;
+        if (c >= 0x80) {
+            const std::size_t length = decodeUtf8(bytes, i, code);
+            // The C1 controls (U+0080 to U+009F) start terminal sequences too.
+            if (length > 0 && code >= 0xA0) {
+                out.append(bytes.substr(i, length));
+                i += length;
+                continue;
+            }
+            if (length > 0) {
+                out.append("\\u00");
+                out.push_back(hex[code >> 4]);
+                out.push_back(hex[code & 0xF]);
+                i += length;
+                continue;
+            }
+        }
+        switch (c) {
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        default:
+            if (c < 0x20 || c == 0x7F || c >= 0x80) {
+                out.append("\\x");
+                out.push_back(hex[c >> 4]);
+                out.push_back(hex[c & 0xF]);
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string shownText(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return visibleBytes(text);
+    }
+    std::size_t cut = maxBytes;
+    // Back to the start of a character, so that none is shown in part.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return visibleBytes(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) +
+           " more bytes)";
 }
 
 } // namespace host::system

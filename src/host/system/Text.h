@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The host's text services. Texts are UTF-8; positions and lengths count characters, from 1.
@@ -41,5 +43,13 @@ std::string strval(double value);
 std::string strval(int64_t value);
 std::string strval(bool value); // "True" / "False"
 int64_t length(const std::string& text);
+
+// Bytes on one line: backslash as \\, tab \t, carriage return \r, line feed \n, other control
+// characters and bytes that are not UTF-8 as \xNN, the C1 controls as \u0080 to \u009F;
+// everything else as it is.
+std::string visibleBytes(std::string_view bytes);
+// A text from outside (a peer's reason) as it may reach a terminal: at most `maxBytes` of it,
+// cut at a character with the rest counted, shown as visibleBytes shows it.
+std::string shownText(std::string_view text, std::size_t maxBytes = 1024);
 
 } // namespace host::system
