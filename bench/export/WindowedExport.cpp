@@ -21,8 +21,8 @@ int pushExportInForm(int argc, char** argv, const std::string& dir, bool shown) 
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    host::data::Session::install(std::make_shared<host::data::Session>(host::data::Aliases(dir)));
-    host::qt::Host host;
+    const host::data::Session session{host::data::Aliases(dir)};
+    host::qt::Host host(host::ui::Services{.session = &session});
     if (shown) {
         host.window().show();
     }

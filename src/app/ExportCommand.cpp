@@ -11,6 +11,7 @@
 #include "export/ExportButton.h"
 #include "host/data/Session.h"
 #include "host/data/TCursor.h"
+#include "host/desktop/Desktop.h"
 #include "host/qt/Host.h"
 #include "host/ui/Runtime.h"
 #include "shell/ExportForm.h"
@@ -90,7 +91,7 @@ std::string copyToStandardOutput(const std::string& path) {
 
 } // namespace
 
-int runExportCommand(const CommandLine& line) {
+int runExportCommand(const CommandLine& line, const host::data::Session& session) {
     OutFile out;
     if (!line.out.empty()) {
         out = checkOutFile(line.out);
@@ -99,9 +100,12 @@ int runExportCommand(const CommandLine& line) {
             return 2;
         }
     }
-    const ScriptProgramsInstalled programs(host::data::Session::current().aliases().workDir());
+    host::system::ProcessStarter processes(
+        host::system::ProgramPlaces::ofThisProcess(session.aliases().workDir()));
+    ScriptPrograms programs(processes);
+    host::system::Desktop desktop({.programs = &programs});
     StderrMessageBoxes boxes;
-    host::qt::Host host(Services{.messageBoxes = &boxes});
+    host::qt::Host host(Services{.messageBoxes = &boxes, .desktop = &desktop, .session = &session});
     WindowlessHostWindows windows(host.hostWindows());
     host.runtime().setServices(Services{.hostWindows = &windows});
     tool::ExportForm form;
@@ -122,7 +126,7 @@ int runExportCommand(const CommandLine& line) {
     const std::string table = tableField.value();
     if (host::data::isBlank(objects.txtNbrRecs.value())) {
         // The form shows no cause; a cursor of our own learns it.
-        host::data::TCursor cursor;
+        host::data::TCursor cursor(session);
         const std::string cause = cursor.open(table) ? "" : ": " + cursor.openError();
         std::cerr << "ddexport: the table " << table << " cannot be opened" << cause << "\n";
         return 2;

@@ -2,24 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ScriptPrograms.h"
 
-#include "host/desktop/Desktop.h"
+#include "host/system/ProgramStarter.h"
 
 namespace app {
 
-bool ScriptPrograms::execute(const std::string& command) {
+bool ScriptPrograms::start(const std::string& command) {
     if (host::system::programIdentity(command) != "WINWORD") {
-        return programs_.execute(command);
+        return programs_.start(command);
     }
-    return programs_.execute(command + " --idle-exit " + std::to_string(kWinwordIdleExit.count()));
-}
-
-ScriptProgramsInstalled::ScriptProgramsInstalled(const std::string& workDir)
-    : processes_(host::system::ProgramPlaces::ofThisProcess(workDir)) {
-    host::system::Desktop::install({.programs = &programs_});
-}
-
-ScriptProgramsInstalled::~ScriptProgramsInstalled() {
-    host::system::Desktop::install({});
+    return programs_.start(command + " --idle-exit " + std::to_string(kWinwordIdleExit.count()));
 }
 
 } // namespace app

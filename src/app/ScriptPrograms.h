@@ -18,25 +18,10 @@ inline constexpr std::chrono::seconds kWinwordIdleExit{60};
 class ScriptPrograms final : public host::system::ProgramStarter {
 public:
     explicit ScriptPrograms(host::system::ProgramStarter& programs) : programs_(programs) {}
-    bool execute(const std::string& command) override;
+    bool start(const std::string& command) override;
 
 private:
     host::system::ProgramStarter& programs_;
-};
-
-// The program start of the export command, installed for as long as this lives: programs are
-// found as the host finds them (beside it, in `workDir`, on the search path) and started
-// through ScriptPrograms.
-class ScriptProgramsInstalled {
-public:
-    explicit ScriptProgramsInstalled(const std::string& workDir);
-    ~ScriptProgramsInstalled();
-    ScriptProgramsInstalled(const ScriptProgramsInstalled&) = delete;
-    ScriptProgramsInstalled& operator=(const ScriptProgramsInstalled&) = delete;
-
-private:
-    host::system::ProcessStarter processes_;
-    ScriptPrograms programs_{processes_};
 };
 
 } // namespace app

@@ -13,22 +13,23 @@
 
 namespace app {
 
-void installSession(const std::string& workDir, void (*report)(const std::string&)) {
+host::data::Session loadSession(const std::string& workDir, void (*report)(const std::string&)) {
     const std::string dir = workDir.empty()
                                 ? std::filesystem::current_path().string()
                                 : std::filesystem::absolute(workDir).lexically_normal().string();
     auto aliases =
         host::data::Aliases::load(dir, host::data::Aliases::defaultConfigFile(),
                                   [report](const std::string& problem) { report(problem); });
-    host::data::Session::install(std::make_shared<const host::data::Session>(std::move(aliases)));
+    return host::data::Session(std::move(aliases));
 }
 
-int runForm() {
+int runForm(const host::data::Session& session) {
     host::qt::Host host;
     host.window().show();
-    const host::data::Aliases& aliases = host::data::Session::current().aliases();
+    const host::data::Aliases& aliases = session.aliases();
     host::qt::FileDialogBrowser browser(aliases.workDir(), aliases.others(), &host.window());
-    host::system::Desktop::install({.fileBrowser = &browser});
+    host::system::Desktop desktop({.fileBrowser = &browser});
+    host.runtime().setServices({.desktop = &desktop, .session = &session});
     tool::ExportForm form;
     host.show(form);
     return QApplication::exec();

@@ -2,16 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "host/data/Session.h"
+
 #include <string>
 
 namespace app {
 
-// Installs the table names of this run: WORK is `workDir` (the current directory when empty),
-// the other aliases come from the user's config file. A bad config line is reported through
-// `report` and skipped.
-void installSession(const std::string& workDir, void (*report)(const std::string&));
+// The table names of this run: WORK is `workDir` (the current directory when empty), the other
+// aliases come from the user's config file. A bad config line is reported through `report` and
+// skipped.
+host::data::Session loadSession(const std::string& workDir, void (*report)(const std::string&));
 
-// The host window with the export form, until the user closes it.
-int runForm();
+// The host window with the export form on `session`'s tables, until the user closes it.
+int runForm(const host::data::Session& session);
 
 } // namespace app

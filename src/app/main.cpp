@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
     if (offscreen) {
         qunsetenv("QT_QPA_PLATFORM");
     }
-    app::installSession(line->workDir, [](const std::string& problem) {
-        std::cerr << "ddexport: " << problem << "\n";
-    });
-    return line->exportCommand ? app::runExportCommand(*line) : app::runForm();
+    const host::data::Session session =
+        app::loadSession(line->workDir, [](const std::string& problem) {
+            std::cerr << "ddexport: " << problem << "\n";
+        });
+    return line->exportCommand ? app::runExportCommand(*line, session) : app::runForm(session);
 }

@@ -76,7 +76,7 @@ void ExportButton::runExport() {
     gauge.ShowGauge();
     blinker.Blink("start");
 
-    host::data::TCursor tcC;
+    host::data::TCursor tcC(host::system::sessionOf(*this));
     host::system::Dde ddeChannel(*this);
     if (tcC.open(exportObjects().fldExportTable.value())) {
         const int32_t liRecs = tcC.nRecords();
@@ -276,7 +276,7 @@ bool ExportButton::lGetDDEChannel(const std::string& aAppTitle, const std::strin
         progress("Attempting to run " + aAppTitle + "...");
         sleep();
         try {
-            lDDEopen = host::system::execute(aServer);
+            lDDEopen = host::system::startProgram(*this, aServer);
         } catch (const host::system::Failure&) {
             lDDEopen = false;
             msgInfo("Error",

@@ -8,6 +8,10 @@ namespace tool {
 
 using host::system::upper;
 
+namespace {
+constexpr int32_t BlinkMilliseconds = 250;
+}
+
 void Blinker::built() {
     bmpLeftRed_ = &get<host::ui::Bitmap>("bmpLeftRed");
     bmpRightRed_ = &get<host::ui::Bitmap>("bmpRightRed");
@@ -15,7 +19,7 @@ void Blinker::built() {
 
 void Blinker::Blink(const std::string& aStatus) {
     if (upper(aStatus) == "START") {
-        setTimer(250, true);
+        setTimer(BlinkMilliseconds, host::ui::Ticks::Repeatedly);
         return;
     }
     killTimer();

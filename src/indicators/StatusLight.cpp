@@ -45,7 +45,7 @@ void StatusLight::Lights(int32_t iLight, const std::string& aState) {
     }
     const std::string state = upper(aState);
     if (state == "BLINK") {
-        setTimer(BlinkMilliseconds, true);
+        setTimer(BlinkMilliseconds, Ticks::Repeatedly);
     } else if (state == "OFF") {
         killTimer();
     } else if (state == "ON") {

@@ -32,7 +32,7 @@ void ExportTableField::mouseRightUp(MouseEvent& event) {
     fbInfo.FileFilters = "*.DB*";
     fbInfo.AllowableTypes = host::system::fbAllTables;
     std::string aSelectedTable;
-    if (host::system::fileBrowser(aSelectedTable, fbInfo)) {
+    if (host::system::fileBrowser(*this, aSelectedTable, fbInfo)) {
         aSelectedTable = browsedTableName(aSelectedTable, fbInfo);
         if (formAs<TableForm>().lIsTableValid(aSelectedTable)) {
             placeChosenName(aSelectedTable);

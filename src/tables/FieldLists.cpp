@@ -3,6 +3,7 @@
 #include "tables/FieldLists.h"
 
 #include "host/data/TCursor.h"
+#include "host/desktop/Desktop.h"
 #include "host/system/Array.h"
 #include "host/system/Text.h"
 #include "host/ui/Form.h"
@@ -42,7 +43,7 @@ void fillSelected(List& lstSelected, const host::system::Array& ayFields) {
 // Reads the table into the record count and the selected list. A table that passed the checks
 // and still does not open leaves both blank, without a message.
 void fillFromTable(const FieldListObjects& objects, const std::string& aTable) {
-    host::data::TCursor tcExportTable;
+    host::data::TCursor tcExportTable(host::system::sessionOf(objects.fldExportTable));
     if (!tcExportTable.open(aTable)) {
         return;
     }

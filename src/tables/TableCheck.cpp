@@ -3,6 +3,7 @@
 #include "tables/TableCheck.h"
 
 #include "host/data/TCursor.h"
+#include "host/desktop/Desktop.h"
 #include "host/ui/Object.h"
 
 namespace tool {
@@ -10,17 +11,18 @@ namespace tool {
 bool lIsTableValid(const host::ui::Object& context, const std::string& aTable) {
     context.message("Validating table...");
     context.setMouseShape(host::ui::MouseWait);
+    const host::data::Session& session = host::system::sessionOf(context);
     bool lValid = true;
     std::string aError;
     if (host::data::isBlank(aTable)) {
         lValid = false;
         aError = "The export table field cannot be left blank.";
     }
-    if (lValid && !host::data::isTable(aTable)) {
+    if (lValid && !host::data::isTable(aTable, session)) {
         lValid = false;
         aError = "The export table, " + aTable + ", cannot be found.";
     }
-    if (lValid && host::data::isEmpty(aTable)) {
+    if (lValid && host::data::isEmpty(aTable, session)) {
         lValid = false;
         aError = "The export table, " + aTable + ", is empty.  You" +
                  " must select a table that has data in it.";

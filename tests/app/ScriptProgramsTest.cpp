@@ -10,7 +10,7 @@ TEST(ScriptPrograms, TellWinwordToEndOnceIdleAndStartOtherProgramsAsAsked) {
     host::system::RecordingStarter recorded;
     app::ScriptPrograms programs(recorded);
     for (const char* command : {"WINWORD", "winword.exe /n", "notepad"}) {
-        EXPECT_TRUE(programs.execute(command));
+        EXPECT_TRUE(programs.start(command));
     }
     EXPECT_EQ(recorded.commands(),
               (std::vector<std::string>{"WINWORD --idle-exit 60", "winword.exe /n --idle-exit 60",

@@ -5,7 +5,6 @@
 #include "export/ExportFixture.h"
 
 #include <QListWidget>
-#include <QStyleHints>
 #include <QTest>
 
 namespace {
@@ -27,14 +26,10 @@ protected:
     }
     QPoint inWindow(QWidget* w, QPoint p) { return w->mapTo(&host->window(), p); }
     QWindow* window() { return host->window().windowHandle(); }
-    void pause() {
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 4 + 1);
-    }
     void clickAt(QWidget* w, QPoint p) {
         QTest::mouseMove(window(), inWindow(w, p));
         QTest::mousePress(window(), Qt::LeftButton, {}, inWindow(w, p));
         QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow(w, p));
-        pause();
     }
     void click(const std::string& name) { clickAt(widget(name), widget(name)->rect().center()); }
     void clickItem(const std::string& list, int position) {
@@ -48,7 +43,6 @@ protected:
         QTest::mouseMove(window(), inWindow(target, target->rect().center()));
         QTest::mouseRelease(window(), Qt::LeftButton, {},
                             inWindow(target, target->rect().center()));
-        pause();
     }
 };
 

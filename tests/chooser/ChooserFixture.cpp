@@ -2,20 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChooserFixture.h"
 
-#include "host/desktop/Desktop.h"
-
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QListWidget>
 #include <QStatusBar>
-#include <QStyleHints>
 
 namespace chooser_tests {
 
 void ChooserFixture::SetUp() {
-    host::system::Desktop::install({.libraryPlaces = {DDEXPORT_POINTER_DOUBLE_DIR}});
-    host = std::make_unique<host::qt::Host>(host::ui::Services{.messageBoxes = &boxes});
+    host = std::make_unique<host::qt::Host>(
+        host::ui::Services{.messageBoxes = &boxes, .clock = &clock, .desktop = &desktop});
     form_ = makeForm();
     host->window().show();
     view_ = &host->show(*form_);
@@ -30,7 +27,6 @@ void ChooserFixture::SetUp() {
 void ChooserFixture::TearDown() {
     form_.reset();
     host.reset();
-    host::system::Desktop::install({});
     while (QGuiApplication::overrideCursor() != nullptr) {
         QGuiApplication::restoreOverrideCursor();
     }
@@ -89,8 +85,6 @@ void ChooserFixture::click(const std::string& name) {
     moveTo(w, c);
     press(w, c);
     release(w, c);
-    // Kept apart from the next click, which would otherwise count as a double click.
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 4 + 1);
 }
 
 QWidget* ChooserFixture::viewport(const std::string& listName) {

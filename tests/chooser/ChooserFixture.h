@@ -6,6 +6,7 @@
 // with real mouse events, as a user drives the field chooser.
 
 #include "chooser/FieldChooser.h"
+#include "host/desktop/Desktop.h"
 #include "host/qt/FormView.h"
 #include "host/qt/Host.h"
 #include "host/ui/Doubles.h"
@@ -55,6 +56,9 @@ protected:
     QWidget* viewport(const std::string& listName);
 
     host::ui::RecordingMessageBoxes boxes;
+    host::ui::ManualClock clock;
+    // The pointer library is the recording one.
+    host::system::Desktop desktop{{.libraryPlaces = {DDEXPORT_POINTER_DOUBLE_DIR}}};
     std::unique_ptr<host::qt::Host> host;
 
 private:

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QStyleHints>
 #include <ostream>
 
 namespace chooser_tests {
@@ -213,7 +212,6 @@ TEST_F(Drag, RepeatedDragsKeepEveryNameInExactlyOneList) {
         pressItem("lstSelected", 1);
         moveInto("lstNonSelected");
         releaseIn("lstNonSelected");
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 4 + 1);
     }
     EXPECT_EQ(selected().items(), Items{});
     EXPECT_EQ(nonSelected().items(), (Items{"PHONE", "FAX", "NAME", "CITY", "ZIP"}));

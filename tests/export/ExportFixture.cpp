@@ -64,7 +64,7 @@ void ExportFixture::SetUp() {
     ASSERT_TRUE(logDir_.isValid());
     // Sets this process's socket folder, which the host's DDE client then uses.
     winword = std::make_unique<testing_support::RunningWinword>();
-    host::data::Session::install(std::make_shared<host::data::Session>(tables.session()));
+    session.emplace(tables.session());
 }
 
 void ExportFixture::TearDown() {
@@ -76,9 +76,6 @@ void ExportFixture::TearDown() {
         // A winword that the host started itself.
         stopServerAt(winword->socketPath());
     }
-    host::system::Desktop::install({});
-    host::data::Session::install(std::make_shared<host::data::Session>(
-        host::data::Aliases(QDir::currentPath().toStdString())));
 }
 
 bool ExportFixture::startWinword() {
@@ -94,7 +91,11 @@ void ExportFixture::openForm() {
     }
     form_ = std::make_unique<tool::ExportForm>(rows);
     host = std::make_unique<host::qt::Host>(
-        Services{.messageBoxes = &boxes, .mousePointer = &pointer, .systemMetrics = &metrics});
+        Services{.messageBoxes = &boxes,
+                 .mousePointer = &pointer,
+                 .systemMetrics = &metrics,
+                 .clock = realPrograms || realClock ? nullptr : &clock,
+                 .session = &*session});
     host->window().show();
     host->show(*form_);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window()));
@@ -115,8 +116,9 @@ void ExportFixture::setTable(const std::string& name) {
 }
 
 void ExportFixture::pushExport() {
-    host::system::Desktop::install(
-        {.programs = realPrograms ? nullptr : &starter, .serverTitles = titles.get()});
+    desktop.emplace(host::system::Desktop::Seams{.programs = realPrograms ? nullptr : &starter,
+                                                 .serverTitles = titles.get()});
+    host->runtime().setServices(Services{.desktop = &*desktop});
     QWidget* button = host->viewOf(*form_)->widgetOf(object("btnExport"));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);

@@ -4,7 +4,8 @@
 
 // The export form in a real host window on the offscreen platform, with real tables in a
 // working folder of its own, a real winword in folders of its own, and doubles only where the
-// host meets the outside world (message boxes, metrics, window titles, program start).
+// host meets the outside world (message boxes, metrics, window titles, program start, the
+// clock: the export's pauses take no time, and the lamps blink only as the clock is moved).
 
 #include "host/data/Session.h"
 #include "host/data/TCursor.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,14 @@ protected:
                                           {host::ui::SM_CYCAPTION, 20}}};
     host::system::RecordingStarter starter;
     std::unique_ptr<host::system::FixedServerTitles> titles;
+    // Set before openForm: programs start for real, and the host waits in real time (on the
+    // real clock) for a winword that it started to come up.
     bool realPrograms = false;
+    // Set before openForm: the host's pauses wait in real time.
+    bool realClock = false;
+    host::ui::ManualClock clock;
+    std::optional<host::data::Session> session;
+    std::optional<host::system::Desktop> desktop;
     std::unique_ptr<host::qt::Host> host;
 
 private:

@@ -292,21 +292,21 @@ TEST_F(LinkTest, MatchingTitleWithoutAServerFailsWithoutStarting) {
 
 TEST_F(LinkTest, PausesAfterTheFinalTextBeforeItReturns) {
     ASSERT_TRUE(startWinword());
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point finalText, nextText;
+    host::ui::Clock::Duration finalText{-1}, nextText{-1};
     openForm();
     progressText().onValue = [&](const std::string& value) {
         if (value == "DDE link established!") {
-            finalText = Clock::now();
+            finalText = clock.now();
         } else if (value == "Attempting to create new WinWord document...") {
-            nextText = Clock::now();
+            nextText = clock.now();
         }
     };
     setTable("T");
     selectFields({"A"});
     pushExport();
 
-    EXPECT_GE(nextText - finalText, std::chrono::milliseconds(100));
+    ASSERT_GE(finalText.count(), 0);
+    EXPECT_EQ(nextText - finalText, std::chrono::milliseconds(100));
 }
 
 // --- Refusals --------------------------------------------------------------------------

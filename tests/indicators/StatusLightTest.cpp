@@ -6,8 +6,6 @@
 #include "host/ui/Runtime.h"
 #include "shell/ExportForm.h"
 
-#include <QElapsedTimer>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -88,7 +86,8 @@ protected:
 
     RecordingMessageBoxes boxes;
     CountingBeeper beeper;
-    Runtime runtime{Services{.messageBoxes = &boxes, .beeper = &beeper}};
+    ManualClock clock;
+    Runtime runtime{Services{.messageBoxes = &boxes, .beeper = &beeper, .clock = &clock}};
     tool::ExportForm form;
 };
 
@@ -212,17 +211,17 @@ TEST_F(StatusLight, EveryCallSelectsItsColourEvenWhenRefused) {
 }
 
 TEST_F(StatusLight, ABlinkTicksOnItsOwnTimer) {
+    using namespace std::chrono_literals;
     light().Lights(Green, "BLINK");
-    QElapsedTimer clock;
-    clock.start();
-    while (lamps() == greenLamp && clock.elapsed() < 5000) {
-        runtime.sleep(20);
-    }
+    clock.advance(249ms);
+    EXPECT_EQ(lamps(), greenLamp) << "no tick before 250 ms";
+    clock.advance(1ms);
     EXPECT_EQ(lamps(), grayLamp) << "the first tick of the 250 ms timer";
-    EXPECT_GE(clock.elapsed(), 200);
+    clock.advance(250ms);
+    EXPECT_EQ(lamps(), greenLamp) << "the second";
     light().Lights(Green, "OFF");
     const Lamps stopped = lamps();
-    runtime.sleep(600);
+    clock.advance(600ms);
     EXPECT_EQ(lamps(), stopped) << "no tick after OFF";
 }
 

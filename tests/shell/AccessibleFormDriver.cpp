@@ -43,10 +43,9 @@ int main(int argc, char** argv) {
         std::cerr << "cannot write the table\n";
         return 1;
     }
-    host::data::Session::install(
-        std::make_shared<host::data::Session>(host::data::Aliases(work.path().toStdString())));
+    const host::data::Session session(host::data::Aliases(work.path().toStdString()));
     host::ui::RecordingMessageBoxes boxes;
-    host::qt::Host host(host::ui::Services{.messageBoxes = &boxes});
+    host::qt::Host host(host::ui::Services{.messageBoxes = &boxes, .session = &session});
     host.window().show();
     tool::ExportForm form;
     host.show(form);

@@ -33,8 +33,11 @@ std::set<QRgb> rgbs(std::initializer_list<int32_t> colours) {
     return out;
 }
 
+// On the real clock: the window system shows what the form painted only once it had the time to
+// take it in, as during the export's own pauses.
 class Screenshots : public export_tests::ExportFixture {
 protected:
+    Screenshots() { realClock = true; }
     host::qt::FormView& view() { return *host->viewOf(form()); }
     QWidget* widget(const std::string& name) { return view().widgetOf(object(name)); }
 

@@ -8,8 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QStyleHints>
 #include <QTest>
 
 namespace tables_tests {
@@ -19,13 +17,17 @@ using namespace host::ui;
 void TableFormFixture::SetUp() {
     host::data::Aliases aliases(tables.path());
     ASSERT_TRUE(aliases.set("SALES", sales.path()));
-    host::data::Session::install(std::make_shared<host::data::Session>(aliases));
+    session.emplace(aliases);
     browser = std::make_unique<host::system::ScriptedFileBrowser>(tables.path(), aliases.others());
-    host::system::Desktop::install({.fileBrowser = browser.get()});
+    desktop.emplace(host::system::Desktop::Seams{.fileBrowser = browser.get()});
 
     form_ = std::make_unique<tool::ExportForm>(rows());
-    host = std::make_unique<host::qt::Host>(
-        Services{.messageBoxes = &boxes, .statusBar = &status, .mousePointer = &pointer});
+    host = std::make_unique<host::qt::Host>(Services{.messageBoxes = &boxes,
+                                                     .statusBar = &status,
+                                                     .mousePointer = &pointer,
+                                                     .clock = &clock,
+                                                     .desktop = &*desktop,
+                                                     .session = &*session});
     host->window().show();
     host->show(*form_);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host->window()));
@@ -34,9 +36,6 @@ void TableFormFixture::SetUp() {
 void TableFormFixture::TearDown() {
     form_.reset();
     host.reset();
-    host::system::Desktop::install({});
-    host::data::Session::install(std::make_shared<host::data::Session>(
-        host::data::Aliases(QDir::currentPath().toStdString())));
 }
 
 std::vector<LayoutRow> TableFormFixture::rows() {
@@ -102,8 +101,6 @@ void TableFormFixture::mouseAt(QWidget* target, Qt::MouseButton button) {
     QTest::mouseMove(window, centre);
     QTest::mousePress(window, button, {}, centre);
     QTest::mouseRelease(window, button, {}, centre);
-    // Keeps apart from the next click, which would otherwise count as a double click.
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 4 + 1);
 }
 
 void TableFormFixture::click(const std::string& name) {

@@ -4,9 +4,12 @@
 
 // The export form in a real host window on the offscreen platform, over real tables in a
 // working folder of its own, with doubles only where the host meets the outside world: the
-// message boxes, the status bar, the mouse pointer and the file browser.
+// message boxes, the status bar, the mouse pointer, the file browser and the clock (the list
+// building's pauses take no time).
 
+#include "host/data/Session.h"
 #include "host/data/TableFixtures.h"
+#include "host/desktop/Desktop.h"
 #include "host/qt/FormView.h"
 #include "host/qt/Host.h"
 #include "host/system/FileBrowser.h"
@@ -18,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,9 @@ protected:
     WatchedStatusBar status;
     host::ui::RecordingMousePointer pointer;
     std::unique_ptr<host::system::ScriptedFileBrowser> browser;
+    host::ui::ManualClock clock;
+    std::optional<host::data::Session> session;
+    std::optional<host::system::Desktop> desktop;
     std::unique_ptr<host::qt::Host> host;
 
 private:

@@ -4,7 +4,6 @@
 
 #include "host/data/FileNames.h"
 
-#include <mutex>
 #include <system_error>
 
 namespace host::data {
@@ -49,13 +48,6 @@ std::string trimBlanks(const std::string& text) {
         return "";
     }
     return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
-std::mutex currentMutex;
-std::shared_ptr<const Session>& currentSession() {
-    static std::shared_ptr<const Session> session =
-        std::make_shared<const Session>(Aliases(fs::current_path().string()));
-    return session;
 }
 
 } // namespace
@@ -142,18 +134,6 @@ std::optional<fs::path> Session::locate(const std::string& tableName) const {
         }
     }
     return std::nullopt;
-}
-
-const Session& Session::current() {
-    std::lock_guard lock(currentMutex);
-    return *currentSession();
-}
-
-void Session::install(std::shared_ptr<const Session> session) {
-    if (session) {
-        std::lock_guard lock(currentMutex);
-        currentSession() = std::move(session);
-    }
 }
 
 } // namespace host::data

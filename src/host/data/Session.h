@@ -6,14 +6,13 @@
 #include "host/data/TableAddress.h"
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace host::data {
 
-// Where table names are resolved: the aliases of this run. The host installs one at start-up;
-// tests make their own and pass it, or install it for code that uses the current one.
+// Where table names are resolved: the aliases of this run. The program makes one at start-up
+// and gives it to the host's runtime (Services::session); tests make their own.
 class Session {
 public:
     explicit Session(Aliases aliases);
@@ -27,10 +26,6 @@ public:
     std::optional<TableAddress> resolve(const std::string& tableName) const;
     // The table file that a table name stands for; nothing for a table of a database.
     std::optional<std::filesystem::path> locate(const std::string& tableName) const;
-
-    // The process-wide session; until one is installed, WORK is the current directory.
-    static const Session& current();
-    static void install(std::shared_ptr<const Session> session);
 
 private:
     Aliases aliases_;

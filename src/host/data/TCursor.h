@@ -31,16 +31,16 @@ std::vector<int> fieldNumbersOf(const std::vector<std::string>& names,
 bool isBlank(const std::string& text);
 // True when the name stands for a table file, or for a table that its database holds or may
 // hold (it may still be one that cannot be opened: a server that cannot be reached, say).
-bool isTable(const std::string& tableName, const Session& session = Session::current());
+bool isTable(const std::string& tableName, const Session& session);
 // True when the table opens and holds no records.
-bool isEmpty(const std::string& tableName, const Session& session = Session::current());
+bool isEmpty(const std::string& tableName, const Session& session);
 
 // A table cursor: opens a Paradox or dBASE table, or a table of an SQLite or PostgreSQL
 // database, and streams its records one at a time.
 // A damaged table is one that does not open; it never crashes or hangs the caller.
 class TCursor {
 public:
-    explicit TCursor(Session session = Session::current());
+    explicit TCursor(Session session);
     ~TCursor();
     TCursor(const TCursor&) = delete;
     TCursor& operator=(const TCursor&) = delete;
@@ -80,7 +80,7 @@ public:
 private:
     int fieldIndex(const std::string& fieldName) const;
 
-    Session session_; // a copy, so that installing another session later cannot pull it away
+    Session session_; // a copy: the cursor may outlive the session it was made with
     std::unique_ptr<TableReader> reader_;
     // Field numbers by the names asked for, spelt as asked: a scan reads the same few names
     // every record.

@@ -27,7 +27,7 @@ bool Dde::open(const std::string& service, const std::string& topic) {
     // Only a server that is not up yet is worth waiting for: a folder open to others, a path
     // too long or a server of another user stays what it is.
     if (channel_.lastErrorKind() != host::dde::ChannelError::NoServer ||
-        !startedWithin(service, startGrace)) {
+        !startedWithin(context_, service, startGrace)) {
         return false;
     }
     using Clock = std::chrono::steady_clock;

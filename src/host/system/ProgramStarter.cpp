@@ -90,7 +90,7 @@ std::string programIdentity(const std::string& command) {
     return words.isEmpty() ? std::string() : withoutExe(words.first()).toUpper().toStdString();
 }
 
-bool ProcessStarter::execute(const std::string& command) {
+bool ProcessStarter::start(const std::string& command) {
     QStringList words = QProcess::splitCommand(QString::fromStdString(command));
     if (words.isEmpty()) {
         throw Failure("no program to start");
@@ -116,7 +116,7 @@ bool ProcessStarter::execute(const std::string& command) {
     return true;
 }
 
-bool RecordingStarter::execute(const std::string& command) {
+bool RecordingStarter::start(const std::string& command) {
     commands_.push_back(command);
     if (failure_) {
         throw Failure(*failure_);

@@ -35,13 +35,13 @@ public:
     virtual ~ProgramStarter() = default;
     // `command` is a program name, optionally followed by arguments. True once it has started;
     // raises Failure when it cannot be found or started.
-    virtual bool execute(const std::string& command) = 0;
+    virtual bool start(const std::string& command) = 0;
 };
 
 class ProcessStarter final : public ProgramStarter {
 public:
     explicit ProcessStarter(ProgramPlaces places) : places_(std::move(places)) {}
-    bool execute(const std::string& command) override;
+    bool start(const std::string& command) override;
 
 private:
     ProgramPlaces places_;
@@ -50,7 +50,7 @@ private:
 // A test double: remembers each command; starts nothing; fails when told to.
 class RecordingStarter final : public ProgramStarter {
 public:
-    bool execute(const std::string& command) override;
+    bool start(const std::string& command) override;
     void failWith(std::string message) { failure_ = std::move(message); }
     const std::vector<std::string>& commands() const { return commands_; }
 

@@ -7,8 +7,10 @@
 
 #include "host/ui/Services.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,82 @@ public:
     std::vector<std::string> windowTitles() const override { return titles; }
     int broughtToTop = 0;
     std::vector<std::string> titles{"ddexport"};
+};
+
+// A clock that stands still until the test moves it. advance() lets time pass and runs every
+// timer that falls due on the way, in the order they fall due; a pause moves the clock by its
+// own length at once. Nothing waits in real time.
+class ManualClock : public Clock {
+public:
+    std::unique_ptr<Timer> start(Duration interval, Ticks repeat,
+                                 std::function<void()> due) override {
+        auto entry = std::make_shared<Entry>(Entry{
+            now_ + interval, interval, repeat == Ticks::Repeatedly, std::move(due), true, next_++});
+        entries_.push_back(entry);
+        return std::make_unique<Handle>(entry);
+    }
+    void pause(Duration duration) override { advance(duration); }
+
+    void advance(Duration duration) {
+        const Duration until = now_ + duration;
+        while (std::shared_ptr<Entry> entry = firstDueBy(until)) {
+            now_ = std::max(now_, entry->dueAt);
+            if (entry->repeat) {
+                // A repeating timer of no interval ticks once a millisecond, so that time moves.
+                entry->dueAt = now_ + std::max(entry->interval, Duration(1));
+            } else {
+                entry->active = false;
+            }
+            // A copy: the tick may stop or restart its own timer.
+            std::function<void()> due = entry->due;
+            due();
+        }
+        // A tick that paused moved the clock on already.
+        now_ = std::max(now_, until);
+    }
+    Duration now() const { return now_; }
+    // Timers that have not stopped.
+    int running() const {
+        return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                              [](const auto& e) { return e->active; }));
+    }
+
+private:
+    struct Entry {
+        Duration dueAt;
+        Duration interval;
+        bool repeat;
+        std::function<void()> due;
+        bool active;
+        long order;
+    };
+    class Handle : public Timer {
+    public:
+        explicit Handle(std::shared_ptr<Entry> entry) : entry_(std::move(entry)) {}
+        ~Handle() override { entry_->active = false; }
+        bool isActive() const override { return entry_->active; }
+
+    private:
+        std::shared_ptr<Entry> entry_;
+    };
+
+    std::shared_ptr<Entry> firstDueBy(Duration until) {
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                      [](const auto& e) { return !e->active; }),
+                       entries_.end());
+        std::shared_ptr<Entry> first;
+        for (const auto& e : entries_) {
+            if (e->dueAt <= until && (!first || e->dueAt < first->dueAt ||
+                                      (e->dueAt == first->dueAt && e->order < first->order))) {
+                first = e;
+            }
+        }
+        return first;
+    }
+
+    Duration now_{0};
+    long next_ = 0;
+    std::vector<std::shared_ptr<Entry>> entries_;
 };
 
 } // namespace host::ui

@@ -217,7 +217,7 @@ void Object::mouseClick() {
     runtime().input().sendMouseClick(*this, Point{r.x + r.w / 2, r.y + r.h / 2}, {});
 }
 
-void Object::setTimer(int32_t milliseconds, bool repeat) {
+void Object::setTimer(int32_t milliseconds, Ticks repeat) {
     runtime().setTimer(*this, milliseconds, repeat);
 }
 

@@ -128,7 +128,7 @@ public:
     void mouseClick();
 
     // One timer per object; a tick arrives as the timer event between handlers or in sleep.
-    void setTimer(int32_t milliseconds, bool repeat = true);
+    void setTimer(int32_t milliseconds, Ticks repeat = Ticks::Repeatedly);
     void killTimer();
     bool hasTimer() const;
 

@@ -20,6 +20,33 @@ namespace {
 // posted events, but the user's keys, clicks and close requests stay in the window system's
 // queue until the handler returns.
 constexpr QEventLoop::ProcessEventsFlags YieldEvents = QEventLoop::ExcludeUserInputEvents;
+
+// Qt's timers and event loop.
+class RealClock final : public Clock {
+public:
+    std::unique_ptr<Timer> start(Duration interval, Ticks repeat,
+                                 std::function<void()> due) override {
+        auto timer = std::make_unique<QtTimer>();
+        timer->timer.setTimerType(Qt::PreciseTimer);
+        timer->timer.setInterval(static_cast<int>(std::max<Duration::rep>(interval.count(), 0)));
+        timer->timer.setSingleShot(repeat == Ticks::Once);
+        QObject::connect(&timer->timer, &QTimer::timeout, &timer->timer, std::move(due));
+        timer->timer.start();
+        return timer;
+    }
+    void pause(Duration duration) override {
+        QEventLoop loop;
+        QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec(YieldEvents);
+    }
+
+private:
+    struct QtTimer final : Timer {
+        bool isActive() const override { return timer.isActive(); }
+        QTimer timer;
+    };
+};
+
 } // namespace
 
 struct Runtime::BuiltIns {
@@ -29,11 +56,12 @@ struct Runtime::BuiltIns {
     CountingBeeper beeper;
     FixedSystemMetrics systemMetrics;
     RecordingHostWindows hostWindows;
+    RealClock clock;
 };
 
 struct Runtime::Timers {
     QObject context;
-    std::map<Object*, std::unique_ptr<QTimer>> running;
+    std::map<Object*, std::unique_ptr<Clock::Timer>> running;
     // Ticks that fell due while a handler ran, in the order they fell due.
     std::vector<Object*> due;
 };
@@ -41,9 +69,13 @@ struct Runtime::Timers {
 Runtime::Runtime(Services services)
     : builtIns_(std::make_unique<BuiltIns>()), dispatcher_(*this), input_(*this),
       timers_(std::make_unique<Timers>()) {
-    services_ =
-        Services{&builtIns_->messageBoxes, &builtIns_->statusBar,     &builtIns_->mousePointer,
-                 &builtIns_->beeper,       &builtIns_->systemMetrics, &builtIns_->hostWindows};
+    services_ = Services{.messageBoxes = &builtIns_->messageBoxes,
+                         .statusBar = &builtIns_->statusBar,
+                         .mousePointer = &builtIns_->mousePointer,
+                         .beeper = &builtIns_->beeper,
+                         .systemMetrics = &builtIns_->systemMetrics,
+                         .hostWindows = &builtIns_->hostWindows,
+                         .clock = &builtIns_->clock};
     setServices(services);
 }
 
@@ -70,6 +102,9 @@ void Runtime::setServices(Services services) {
     take(services_.beeper, services.beeper);
     take(services_.systemMetrics, services.systemMetrics);
     take(services_.hostWindows, services.hostWindows);
+    take(services_.clock, services.clock);
+    take(services_.desktop, services.desktop);
+    take(services_.session, services.session);
 }
 
 namespace {
@@ -157,9 +192,7 @@ void Runtime::sleep(int32_t milliseconds) {
     if (milliseconds <= 0) {
         passEvents();
     } else {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec(YieldEvents);
+        services_.clock->pause(Clock::Duration(milliseconds));
     }
     deliverDueTicks();
     paintChanges();
@@ -209,23 +242,18 @@ std::vector<std::string> Runtime::windowTitles() const {
     return services_.hostWindows->windowTitles();
 }
 
-void Runtime::setTimer(Object& object, int32_t milliseconds, bool repeat) {
+void Runtime::setTimer(Object& object, int32_t milliseconds, Ticks repeat) {
     killTimer(object);
-    auto timer = std::make_unique<QTimer>();
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(std::max(milliseconds, 0));
-    timer->setSingleShot(!repeat);
     Object* target = &object;
-    QObject::connect(timer.get(), &QTimer::timeout, &timers_->context, [this, target] {
-        if (ticksMayRun()) {
-            tick(*target);
-        } else if (std::find(timers_->due.begin(), timers_->due.end(), target) ==
-                   timers_->due.end()) {
-            timers_->due.push_back(target);
-        }
-    });
-    timer->start();
-    timers_->running[target] = std::move(timer);
+    timers_->running[target] =
+        services_.clock->start(Clock::Duration(std::max(milliseconds, 0)), repeat, [this, target] {
+            if (ticksMayRun()) {
+                tick(*target);
+            } else if (std::find(timers_->due.begin(), timers_->due.end(), target) ==
+                       timers_->due.end()) {
+                timers_->due.push_back(target);
+            }
+        });
 }
 
 void Runtime::killTimer(Object& object) {

@@ -13,13 +13,20 @@
 #include <memory>
 #include <vector>
 
+namespace host::system {
+class Desktop;
+}
+namespace host::data {
+class Session;
+}
+
 namespace host::ui {
 
 class Form;
 class Object;
 
 // The services a runtime uses. Any left empty is a quiet built-in one (no boxes shown, a status
-// text kept in memory, no sound, metrics of a plain frame).
+// text kept in memory, no sound, metrics of a plain frame, the real clock).
 struct Services {
     MessageBoxes* messageBoxes = nullptr;
     StatusBar* statusBar = nullptr;
@@ -27,6 +34,12 @@ struct Services {
     Beeper* beeper = nullptr;
     SystemMetrics* systemMetrics = nullptr;
     HostWindows* hostWindows = nullptr;
+    // Given before any timer starts: a running timer stays on the clock that started it.
+    Clock* clock = nullptr;
+    // The outside world and the table names of the form code above the runtime (host/desktop
+    // and host/data); left empty, built-in ones serve (host::system::desktopOf, sessionOf).
+    host::system::Desktop* desktop = nullptr;
+    const host::data::Session* session = nullptr;
 };
 
 class Runtime {
@@ -69,7 +82,7 @@ public:
 
     // Timers, one per object. Ticks come only between handlers or inside sleep: a tick that
     // falls due while a handler runs waits until it returns or yields.
-    void setTimer(Object& object, int32_t milliseconds, bool repeat);
+    void setTimer(Object& object, int32_t milliseconds, Ticks repeat);
     void killTimer(Object& object);
     bool hasTimer(const Object& object) const;
 

@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Services at the seams to the outside world. Each has a real version in host/qt and a test
-// double in host/ui/Doubles.h.
+// Services at the seams to the outside world. Each has a real version in host/qt (the clock's is
+// the runtime's own) and a test double in host/ui/Doubles.h.
 
 #include "host/ui/Types.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,28 @@ public:
     virtual void bringToTop() = 0;
     // Titles of the main window and of every form window.
     virtual std::vector<std::string> windowTitles() const = 0;
+};
+
+// The time that timers and pauses run on. The real one is the runtime's own, on Qt's event loop;
+// tests move ManualClock by hand.
+class Clock {
+public:
+    using Duration = std::chrono::milliseconds;
+    virtual ~Clock() = default;
+
+    // A started timer; it stops when it is destroyed.
+    class Timer {
+    public:
+        virtual ~Timer() = default;
+        // False once a timer that does not repeat has ticked.
+        virtual bool isActive() const = 0;
+    };
+    // Calls `due` once `interval` has passed, and with Ticks::Repeatedly every `interval` after.
+    virtual std::unique_ptr<Timer> start(Duration interval, Ticks repeat,
+                                         std::function<void()> due) = 0;
+    // Lets `duration` pass; timers fall due meanwhile, and the real clock keeps the window
+    // system answered.
+    virtual void pause(Duration duration) = 0;
 };
 
 // Pixels to twips on each axis: 15 twips to the drawing pixel, a pixel being `scale` device

@@ -35,6 +35,9 @@ struct Rect {
 constexpr bool Yes = true;
 constexpr bool No = false;
 
+// Whether a timer ticks once or again and again.
+enum class Ticks { Once, Repeatedly };
+
 enum class Kind { Form, Page, Box, Field, List, Button, BitmapButton, Bitmap, Text };
 const char* kindName(Kind kind);
 

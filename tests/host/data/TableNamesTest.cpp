@@ -3,7 +3,6 @@
 // Table names: bare, alias, absolute; matched without regard to case; aliases from a config file.
 #include "TableFixtures.h"
 #include "host/data/TCursor.h"
-#include "support/ScopedSession.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -121,15 +120,6 @@ TEST(TableNamesHelpers, isEmptyOnlyForATableWithoutRecords) {
     host::data::TCursor cursor(dir.session());
     EXPECT_FALSE(cursor.open("BROKEN"));
     EXPECT_FALSE(cursor.isOpen());
-}
-
-TEST(TableNamesHelpers, installedSessionServesCursorsMadeWithoutOne) {
-    TableDir dir;
-    dir.paradox("HERE.DB", {{"Name", "ALPHA", 10}}, {});
-    const test_support::ScopedSession installed{Aliases(dir.path())};
-    EXPECT_TRUE(host::data::isTable("HERE"));
-    host::data::TCursor cursor;
-    EXPECT_TRUE(cursor.open("HERE"));
 }
 
 TEST(AliasesConfig, readsGoodLinesAndReportsEachBadOne) {

@@ -182,7 +182,6 @@ TEST_F(Departure, AListStillSelectsAfterItsMouseUpWasRefused) {
     press(vp, itemCentre(0));
     moveTo(widget("txtInfo"), {5, 5});
     release(widget("txtInfo"), {5, 5});
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 4 + 1);
     script("boxMain").on.erase(EventKind::MouseUp);
     press(vp, itemCentre(2));
     release(vp, itemCentre(2));

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -58,8 +57,6 @@ protected:
         moveTo(w, c);
         press(w, c);
         release(w, c);
-        // Keep apart from the next click, which would otherwise count as a double click.
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() / 4 + 1);
     }
     QPoint itemCentre(int row) {
         return listWidget()->visualItemRect(listWidget()->item(row)).center();

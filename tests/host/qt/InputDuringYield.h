@@ -33,7 +33,7 @@ protected:
             paintsInPause = paints.paints;
             log.push_back("btnGo returns");
         };
-        info.setTimer(20, true);
+        info.setTimer(20, host::ui::Ticks::Repeatedly);
     }
     void TearDown() override {
         object("txtInfo").killTimer();

@@ -115,7 +115,7 @@ TEST_F(Painting, TicksInsideAPauseArePaintedAsTheyHappen) {
         shownAtTick = shownAtTick && (ticks == 0 || screenShowsNow(widget("txtInfo")));
         self.setValue("tick " + std::to_string(++ticks));
     };
-    text.setTimer(3 * frameMs(), true);
+    text.setTimer(3 * frameMs(), Ticks::Repeatedly);
     text.sleep(20 * frameMs());
     text.killTimer();
     EXPECT_GE(ticks, 3);

@@ -114,7 +114,7 @@ TEST_F(ProgramStart, startsTheProgramWithoutWaitingForIt) {
     writeProgram(root_.path() + "/path2/winword");
     const QString mark = root_.path() + "/mark";
     ProcessStarter starter(places_);
-    EXPECT_TRUE(starter.execute("WINWORD " + mark.toStdString() + " /n"));
+    EXPECT_TRUE(starter.start("WINWORD " + mark.toStdString() + " /n"));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark) && QFile(mark).size() > 0, 10000);
     QFile file(mark);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -123,10 +123,10 @@ TEST_F(ProgramStart, startsTheProgramWithoutWaitingForIt) {
 
 TEST_F(ProgramStart, aMissingProgramRaisesTheFailure) {
     ProcessStarter starter(places_);
-    EXPECT_THROW(starter.execute("NOSUCHPROGRAM"), Failure);
-    EXPECT_THROW(starter.execute(""), Failure);
+    EXPECT_THROW(starter.start("NOSUCHPROGRAM"), Failure);
+    EXPECT_THROW(starter.start(""), Failure);
     try {
-        starter.execute("WINWORD");
+        starter.start("WINWORD");
         FAIL() << "no failure raised";
     } catch (const Failure& failure) {
         EXPECT_NE(std::string(failure.what()).find("WINWORD"), std::string::npos);
@@ -135,9 +135,9 @@ TEST_F(ProgramStart, aMissingProgramRaisesTheFailure) {
 
 TEST(ProgramStartDouble, recordsCommandsAndFailsWhenTold) {
     RecordingStarter starter;
-    EXPECT_TRUE(starter.execute("WINWORD"));
+    EXPECT_TRUE(starter.start("WINWORD"));
     starter.failWith("no word processor");
-    EXPECT_THROW(starter.execute("WINWORD /n"), Failure);
+    EXPECT_THROW(starter.start("WINWORD /n"), Failure);
     EXPECT_EQ(starter.commands(), (std::vector<std::string>{"WINWORD", "WINWORD /n"}));
 }
 
