@@ -7,6 +7,8 @@
 #include "host/ui/View.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <vector>
 
 namespace host::ui {
@@ -81,24 +83,52 @@ void Dispatcher::dispatch(Event& event, Object& target) {
     }
     HandlerScope scope(runtime_);
     event.target_ = &target;
+    // The handler that runs, for the report of one that fails; nullptr while the default runs.
+    const Object* running = nullptr;
+    try {
+        route(event, target, running);
+    } catch (const std::exception& failure) {
+        reportFailure(event, running, failure.what());
+    } catch (...) {
+        reportFailure(event, running, "an exception that says nothing of itself");
+    }
+}
+
+void Dispatcher::route(Event& event, Object& target, const Object*& running) {
+    Form& form = target.form();
     if (&target != &form) {
         event.preFilter_ = true;
         event.passed_ = false;
+        running = &form;
         invoke(form, event);
         event.preFilter_ = false;
     }
     const bool up = comesBackUp(event.kind());
     for (Object* o = &target; o != nullptr && !form.isClosed(); o = o->container()) {
         event.passed_ = false;
+        running = o;
         invoke(*o, event);
         if (!event.passed_ || !up) {
             break;
         }
     }
+    running = nullptr;
     if (!event.defaultDisabled_ && !event.defaultDone_ && event.errorCode_ == NoError &&
         !form.isClosed()) {
         event.doDefault();
     }
+}
+
+// A handler that throws is a fault of the form, not of the user: the user is told, the event
+// goes no further (no default; a departure or a mouse-up is refused) and the host goes on.
+void Dispatcher::reportFailure(Event& event, const Object* running, const std::string& reason) {
+    event.errorCode_ = UserError;
+    const Object& where = running != nullptr ? *running : *event.target_;
+    const std::string name = where.name().empty() ? kindName(where.kind()) : where.name();
+    const std::string what =
+        running != nullptr ? std::string("The ") + eventName(event.kind()) + " handler of " + name
+                           : std::string("The default ") + eventName(event.kind()) + " of " + name;
+    runtime_.msgInfo(FailureTitle, what + " failed: " + reason);
 }
 
 void Dispatcher::invoke(Object& object, Event& event) {

@@ -6,6 +6,8 @@
 
 #include "host/ui/Event.h"
 
+#include <string>
+
 namespace host::ui {
 
 class Form;
@@ -20,8 +22,11 @@ public:
     // target is the form; then the target; while the handler passes it on (or has none) and
     // the kind comes back up, each container in turn up to the form (isPreFilter false). Then
     // the default runs, unless a handler disabled it, already ran it with doDefault or set an
-    // error code.
+    // error code. What a handler (or the default) throws ends the event there: an information
+    // box titled FailureTitle names the handler and the reason, the event counts as refused
+    // (UserError) and the host goes on.
     void dispatch(Event& event, Object& target);
+    static constexpr const char* FailureTitle = "Developer Error";
 
     // Moves the focus to `destination` (a tab stop; an object inside a field gives the field):
     // canDepart to each object left, innermost first, with destination and reason; then
@@ -42,7 +47,9 @@ public:
     static bool comesBackUp(EventKind kind);
 
 private:
+    void route(Event& event, Object& target, const Object*& running);
     void invoke(Object& object, Event& event);
+    void reportFailure(Event& event, const Object* running, const std::string& reason);
     Runtime& runtime_;
     unsigned focusGeneration_ = 0;
 };
