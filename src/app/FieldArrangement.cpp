@@ -22,24 +22,26 @@ std::vector<std::string> chooseFields(const std::vector<std::string>& asked,
     std::vector<bool> taken(offered.size(), false);
     std::vector<std::string> chosen;
     for (const std::string& name : asked) {
-        const auto find = [&](bool exactCase, bool free) {
+        enum class Spelling { Exact, AnyCase };
+        enum class Among { Free, All }; // the fields not yet taken, or every field
+        const auto find = [&](Spelling spelling, Among among) {
             for (std::size_t i = 0; i < offered.size(); ++i) {
-                const bool same =
-                    exactCase ? offered[i] == name
-                              : host::system::upper(offered[i]) == host::system::upper(name);
-                if (same && (!free || !taken[i])) {
+                const bool same = spelling == Spelling::Exact ? offered[i] == name
+                                                              : host::system::upper(offered[i]) ==
+                                                                    host::system::upper(name);
+                if (same && (among == Among::All || !taken[i])) {
                     return static_cast<std::ptrdiff_t>(i);
                 }
             }
             return std::ptrdiff_t{-1};
         };
-        std::ptrdiff_t field = find(true, true);
+        std::ptrdiff_t field = find(Spelling::Exact, Among::Free);
         if (field < 0) {
-            field = find(false, true);
+            field = find(Spelling::AnyCase, Among::Free);
         }
         if (field < 0) {
             // The lists hold every field once.
-            const std::ptrdiff_t twice = find(false, false);
+            const std::ptrdiff_t twice = find(Spelling::AnyCase, Among::All);
             problem = twice < 0 ? "the table " + table + " offers no field " + name
                                 : "--fields names the field " +
                                       offered[static_cast<std::size_t>(twice)] + " twice";

@@ -153,11 +153,11 @@ const char* MarkupScanner::wholeSimpleTag(const char* at, const char* end) {
     }
     const std::string_view tag(name, static_cast<std::size_t>(after - name));
     if (*after == '>') {
-        closing ? endTagEnded(tag) : startTagEnded(tag, false);
+        closing ? endTagEnded(tag) : startTagEnded(tag, TagEnd::Open);
         return after + 1;
     }
     if (!closing && *after == '/' && after + 1 < end && after[1] == '>') {
-        startTagEnded(tag, true);
+        startTagEnded(tag, TagEnd::SelfClosing);
         return after + 2;
     }
     return nullptr;
@@ -212,7 +212,7 @@ bool MarkupScanner::step(char c) {
         } else if (c == '/') {
             state_ = State::SelfClosing;
         } else if (c == '>') {
-            return startTagEnded(name_, false);
+            return startTagEnded(name_, TagEnd::Open);
         } else {
             return fail("a broken start tag <" + name_);
         }
@@ -224,7 +224,7 @@ bool MarkupScanner::step(char c) {
         } else if (c == '/') {
             state_ = State::SelfClosing;
         } else if (c == '>') {
-            return startTagEnded(name_, false);
+            return startTagEnded(name_, TagEnd::Open);
         } else if (!isBlank(c)) {
             return fail("a broken attribute in <" + name_);
         }
@@ -280,7 +280,7 @@ bool MarkupScanner::step(char c) {
         if (c != '>') {
             return fail("a '/' inside the start tag <" + name_);
         }
-        return startTagEnded(name_, true);
+        return startTagEnded(name_, TagEnd::SelfClosing);
     case State::EndName:
         if (isNameChar(c) && (!name_.empty() || isNameStart(c))) {
             if (name_.size() >= kMaxName) {
@@ -350,7 +350,8 @@ bool MarkupScanner::step(char c) {
     return true;
 }
 
-bool MarkupScanner::startTagEnded(std::string_view name, bool selfClosing) {
+bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end) {
+    const bool selfClosing = end == TagEnd::SelfClosing;
     state_ = State::Text;
     if (openStarts_.size() >= kMaxDepth) {
         return fail("elements nested deeper than " + std::to_string(kMaxDepth));

@@ -61,7 +61,8 @@ private:
     };
 
     bool step(char c);
-    bool startTagEnded(std::string_view name, bool selfClosing);
+    enum class TagEnd { Open, SelfClosing }; // "<name>" or "<name/>"
+    bool startTagEnded(std::string_view name, TagEnd end);
     bool endTagEnded(std::string_view name);
     // Reads a tag that is a bare name and lies whole in the piece at `at` (just after its
     // "<"): what follows it, or null when it is no such tag (the states take it then).

@@ -76,21 +76,21 @@ void FieldChooser::MoveSelectedItem(bool lSelect) {
     List& nonSelected = lstNonSelected();
     List& source = lSelect ? nonSelected : selected;
     List& target = lSelect ? selected : nonSelected;
-    const int32_t iSourcePos = source.selection();
-    const int32_t iSourceCount = source.count();
-    const std::string aSourceVal = source.value();
-    const int32_t iTargetCount = target.count();
-    const std::string aTargetVal = target.value();
+    const int32_t sourcePosition = source.selection();
+    const int32_t sourceCount = source.count();
+    const std::string sourceValue = source.value();
+    const int32_t targetCount = target.count();
+    const std::string targetValue = target.value();
 
-    if (iSourcePos < 1 || iSourcePos > iSourceCount) {
+    if (sourcePosition < 1 || sourcePosition > sourceCount) {
         msgStop("Warning!", selectWarning);
         return;
     }
     // A target holding a single blank item counts as empty.
-    const int32_t iTargetPos =
-        (iTargetCount == 1 && host::data::isBlank(aTargetVal)) ? 1 : iTargetCount + 1;
-    target.setSelection(iTargetPos);
-    target.setValue(aSourceVal);
+    const int32_t targetPosition =
+        (targetCount == 1 && host::data::isBlank(targetValue)) ? 1 : targetCount + 1;
+    target.setSelection(targetPosition);
+    target.setValue(sourceValue);
     source.setValue("");
 }
 

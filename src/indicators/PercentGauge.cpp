@@ -40,10 +40,10 @@ void PercentGauge::ShowGauge() {
     liBW = box.w;
     liBH = box.h;
 
-    const int32_t liFrX = metricTwips(SM_CXFRAME, true);
-    const int32_t liFrY = metricTwips(SM_CYFRAME, false);
-    const int32_t liBrX = metricTwips(SM_CXBORDER, true);
-    const int32_t liC = metricTwips(SM_CYCAPTION, false);
+    const int32_t liFrX = metricTwips(SM_CXFRAME, Axis::Horizontal);
+    const int32_t liFrY = metricTwips(SM_CYFRAME, Axis::Vertical);
+    const int32_t liBrX = metricTwips(SM_CXBORDER, Axis::Horizontal);
+    const int32_t liC = metricTwips(SM_CYCAPTION, Axis::Vertical);
 
     fCrnt->setPosition(liFX, liFY, liBW + 2 * liFrX + liBrX, liBH + 2 * liFrY + liC);
     moveTo();
@@ -64,8 +64,9 @@ void PercentGauge::canDepart(MoveEvent& event) {
     }
 }
 
-int32_t PercentGauge::metricTwips(uint16_t index, bool horizontal) const {
+int32_t PercentGauge::metricTwips(uint16_t index, Axis axis) const {
     constexpr int32_t liNull = 0;
+    const bool horizontal = axis == Axis::Horizontal;
     const auto pixels = static_cast<int32_t>(runtime().GetSystemMetrics(index));
     const Point twips =
         runtime().pixelsToTwips(horizontal ? Point{pixels, liNull} : Point{liNull, pixels});

@@ -24,7 +24,8 @@ public:
     void canDepart(host::ui::MoveEvent& event) override;
 
 private:
-    int32_t metricTwips(uint16_t index, bool horizontal) const;
+    enum class Axis { Horizontal, Vertical };
+    int32_t metricTwips(uint16_t index, Axis axis) const;
 
     PctGauge* boxPctGauge_ = nullptr;
     host::ui::FormRef fCrnt;

@@ -53,10 +53,10 @@ void fillFromTable(const FieldListObjects& objects, const std::string& aTable) {
         " records"));
     form.message("Please wait, building field list...");
     form.setMouseShape(host::ui::MouseWait);
-    form.delayScreenUpdates(true);
+    form.delayScreenUpdates(host::ui::Yes);
     fillSelected(objects.lstSelected, exportableNames(form, tcExportTable));
     tcExportTable.close();
-    form.delayScreenUpdates(false);
+    form.delayScreenUpdates(host::ui::No);
     form.setMouseShape(host::ui::MouseArrow);
     form.message("");
 }

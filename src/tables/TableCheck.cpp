@@ -12,27 +12,27 @@ bool lIsTableValid(const host::ui::Object& context, const std::string& aTable) {
     context.message("Validating table...");
     context.setMouseShape(host::ui::MouseWait);
     const host::data::Session& session = host::system::sessionOf(context);
-    bool lValid = true;
-    std::string aError;
+    bool valid = true;
+    std::string problem;
     if (host::data::isBlank(aTable)) {
-        lValid = false;
-        aError = "The export table field cannot be left blank.";
+        valid = false;
+        problem = "The export table field cannot be left blank.";
     }
-    if (lValid && !host::data::isTable(aTable, session)) {
-        lValid = false;
-        aError = "The export table, " + aTable + ", cannot be found.";
+    if (valid && !host::data::isTable(aTable, session)) {
+        valid = false;
+        problem = "The export table, " + aTable + ", cannot be found.";
     }
-    if (lValid && host::data::isEmpty(aTable, session)) {
-        lValid = false;
-        aError = "The export table, " + aTable + ", is empty.  You" +
-                 " must select a table that has data in it.";
+    if (valid && host::data::isEmpty(aTable, session)) {
+        valid = false;
+        problem = "The export table, " + aTable + ", is empty.  You" +
+                  " must select a table that has data in it.";
     }
-    if (!lValid) {
-        context.msgStop("Invalid Table", aError);
+    if (!valid) {
+        context.msgStop("Invalid Table", problem);
     }
     context.setMouseShape(host::ui::MouseArrow);
     context.message("");
-    return lValid;
+    return valid;
 }
 
 } // namespace tool

@@ -156,7 +156,7 @@ FormView::FormView(host::ui::Form& form, host::ui::Runtime& runtime, QMdiArea& a
 }
 
 FormView::~FormView() {
-    pacer_.hold(this, false);
+    pacer_.release(this);
     if (formAlive_ && form_.view() == this) {
         form_.setView(nullptr);
     }
@@ -478,7 +478,11 @@ void FormView::setOuterRect(host::ui::Rect rect) {
 }
 
 void FormView::holdUpdates(bool hold) {
-    pacer_.hold(this, hold);
+    if (hold) {
+        pacer_.hold(this);
+    } else {
+        pacer_.release(this);
+    }
 }
 
 void FormView::yielded() {

@@ -27,7 +27,7 @@ FramePacer::~FramePacer() {
     window_.removeEventFilter(this);
 }
 
-void FramePacer::hold(const void* holder, bool held) {
+void FramePacer::setHeld(const void* holder, bool held) {
     const bool wasHeld = this->held();
     if (held) {
         holders_.insert(holder);

@@ -27,9 +27,10 @@ public:
     FramePacer(const FramePacer&) = delete;
     FramePacer& operator=(const FramePacer&) = delete;
 
-    // Each form window holds or releases screen updates for itself; they are held while any
+    // Each form window holds and releases screen updates for itself; they are held while any
     // holds them.
-    void hold(const void* holder, bool held);
+    void hold(const void* holder) { setHeld(holder, true); }
+    void release(const void* holder) { setHeld(holder, false); }
     bool held() const { return !holders_.empty(); }
     // At a yield: paints what changed since the last paint, once a frame has passed since it.
     void yielded();
@@ -40,6 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setHeld(const void* holder, bool held);
     bool mayPaint() const;
     // Neither hidden nor minimised.
     bool onScreen() const;

@@ -7,7 +7,7 @@
 
 #include "host/qt/FormView.h"
 #include "host/qt/FramePacer.h"
-#include "host/qt/Services.h"
+#include "host/qt/RealServices.h"
 #include "host/ui/Form.h"
 #include "host/ui/Runtime.h"
 

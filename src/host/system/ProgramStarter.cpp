@@ -23,9 +23,15 @@ bool isProgram(const QFileInfo& file) {
     return file.isFile() && file.isExecutable();
 }
 
-// `ownFilesOnly`: a candidate that others could have put there or changed is passed over.
+// Whose files a folder's candidates may be.
+enum class Candidates {
+    Anyone,
+    // One that others could have put there or changed is passed over.
+    OwnFilesOnly,
+};
+
 std::optional<std::string> findIn(const std::string& dir, const QString& wanted,
-                                  bool ownFilesOnly) {
+                                  Candidates candidates) {
     if (dir.empty()) {
         return std::nullopt;
     }
@@ -37,7 +43,8 @@ std::optional<std::string> findIn(const std::string& dir, const QString& wanted,
     for (const QFileInfo& entry : entries) {
         if (withoutExe(entry.fileName()).compare(wanted, Qt::CaseInsensitive) == 0 &&
             isProgram(entry) &&
-            (!ownFilesOnly || isOwnFile(entry.absoluteFilePath().toStdString()))) {
+            (candidates == Candidates::Anyone ||
+             isOwnFile(entry.absoluteFilePath().toStdString()))) {
             return entry.absoluteFilePath().toStdString();
         }
     }
@@ -70,15 +77,15 @@ std::optional<std::string> findProgram(const std::string& name, const ProgramPla
                                : std::nullopt;
     }
     const QString bare = withoutExe(wanted);
-    if (auto found = findIn(places.exeDir, bare, false)) {
+    if (auto found = findIn(places.exeDir, bare, Candidates::Anyone)) {
         return found;
     }
     // The working directory is the tables' folder and may hold files from others.
-    if (auto found = findIn(places.workDir, bare, true)) {
+    if (auto found = findIn(places.workDir, bare, Candidates::OwnFilesOnly)) {
         return found;
     }
     for (const std::string& dir : places.searchPath) {
-        if (auto found = findIn(dir, bare, false)) {
+        if (auto found = findIn(dir, bare, Candidates::Anyone)) {
             return found;
         }
     }

@@ -271,7 +271,8 @@ bool Dispatcher::moveToPage(Form& form, int number, MoveReason reason) {
     return moveFocus(*destination, reason);
 }
 
-Object* Dispatcher::nextTabStop(const Form& form, bool forward) const {
+Object* Dispatcher::nextTabStop(const Form& form, TabOrder order) const {
+    const bool forward = order == TabOrder::Forward;
     std::vector<Object*> stops;
     for (Object* o : form.objects()) {
         if (o->isTabStop() && o->isShowing()) {

@@ -39,7 +39,8 @@ public:
     // Moves to a page (counted from 1): the focus goes to its first tab stop, else to the page.
     bool moveToPage(Form& form, int number, MoveReason reason);
     // The next or previous tab stop of the current page after the focused object.
-    Object* nextTabStop(const Form& form, bool forward) const;
+    enum class TabOrder { Forward, Backward };
+    Object* nextTabStop(const Form& form, TabOrder order) const;
 
     // Whether events of this kind go up the containers when passed on. mouseEnter and
     // mouseExit never do, nor open, arrive, canDepart, changeValue and timer, which are

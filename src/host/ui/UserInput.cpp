@@ -267,7 +267,9 @@ void UserInput::keyDefault(Form& form, Object& target, KeyEvent& event,
     const bool inField = target.kind() == Kind::Field;
     const bool inEdit = inField && static_cast<Field&>(target).list() == nullptr;
     if (vChar == "VK_TAB" || (vChar == "VK_RETURN" && inEdit)) {
-        if (Object* next = dispatcher.nextTabStop(form, !state.shift)) {
+        if (Object* next =
+                dispatcher.nextTabStop(form, state.shift ? Dispatcher::TabOrder::Backward
+                                                         : Dispatcher::TabOrder::Forward)) {
             dispatcher.moveFocus(*next, UserMove);
         }
         return;

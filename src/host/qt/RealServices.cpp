@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the ddexport developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/qt/Services.h"
+#include "host/qt/RealServices.h"
 
 #include "host/qt/Widgets.h"
 
