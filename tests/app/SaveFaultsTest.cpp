@@ -14,8 +14,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -142,9 +142,12 @@ TEST(SilentSave, AnUnansweredSaveEndsTheRunAfterItsBound) {
     fixtures::TableDir tables;
     tables.paradox("T.DB", {{"A", "ALPHA", 5}}, {{"1"}});
     testing_support::RunningWinword folders; // its socket folder only
-    export_tests::FakeWordServer server([](const std::string& command) {
+    // Silent on the save until the run has ended, and no longer: the bound is the program's.
+    std::promise<void> runEnded;
+    std::shared_future<void> ended = runEnded.get_future().share();
+    export_tests::FakeWordServer server([ended](const std::string& command) {
         if (command == "[FileSave]") {
-            std::this_thread::sleep_for(std::chrono::seconds(8));
+            ended.wait_for(std::chrono::seconds(8));
         }
         return false;
     });
@@ -152,6 +155,7 @@ TEST(SilentSave, AnUnansweredSaveEndsTheRunAfterItsBound) {
 
     const ProgramRun run =
         runDdexport({"export", "T", "--work", QString::fromStdString(tables.path())});
+    runEnded.set_value();
 
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains("winword gave no answer to the save of the document within 5 s"))
