@@ -20,9 +20,11 @@ using namespace host::ui;
 
 void ExportButton::pushButton(Event& event) {
     event.doDefault();
-    // A hot key pushes this button from Done without a focus move; the lists must belong to the
-    // table the run opens.
-    formAs<PipelineForm>().checkNameTakenForDone();
+    // A hot key pushes this button without a focus move; the lists must belong to the name in
+    // the field, and a refused name sends nothing.
+    if (!formAs<PipelineForm>().takeInTableName(*this)) {
+        return;
+    }
     ExportController();
 }
 

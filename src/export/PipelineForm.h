@@ -3,7 +3,7 @@
 #pragma once
 
 // What a form must supply to hold the Export button: the objects that a run reads and shows
-// its progress in, the check of a table name that was left unchecked, the fields that the lists
+// its progress in, the taking in of a table name not yet taken in, the fields that the lists
 // offer, and the form-level list of the fields that a run exports.
 
 #include "host/data/TCursor.h"
@@ -14,6 +14,7 @@
 namespace host::ui {
 class Field;
 class List;
+class Object;
 class Text;
 } // namespace host::ui
 
@@ -38,9 +39,11 @@ public:
     virtual ~PipelineForm() = default;
 
     virtual const ExportObjects& exportObjects() const = 0;
-    // A table name taken unchecked on the way to Done is checked now, so that the lists belong
-    // to the table that the run opens.
-    virtual void checkNameTakenForDone() = 0;
+    // Before a push that moved no focus (a hot key) runs: a table name not yet taken in (typed
+    // or browsed and not committed, or taken unchecked on the way to Done) is checked now and
+    // the lists rebuilt, so that they belong to the table that the run opens. False when the
+    // name was refused: its box has been shown and nothing is to be sent.
+    virtual bool takeInTableName(host::ui::Object& pushed) = 0;
     // The fields of `table` that the lists offer, with the names they show, so that a run
     // finds the position of every listed field.
     virtual std::vector<host::data::ListedField>

@@ -33,6 +33,10 @@ void ExportForm::checkNameTakenForDone() {
     objects_->fldExportTable.checkNameTakenForDone();
 }
 
+bool ExportForm::takeInTableName(host::ui::Object& pushed) {
+    return objects_->fldExportTable.takeInName(pushed);
+}
+
 std::vector<host::data::ListedField>
 ExportForm::exportableFields(const host::data::TCursor& table) const {
     return tool::exportableFields(table);

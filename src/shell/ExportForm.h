@@ -36,7 +36,9 @@ public:
     bool lIsTableValid(const std::string& aTable) const override;
     const host::ui::Object& doneButton() const override;
     const ExportObjects& exportObjects() const override { return objects_->pipeline; }
-    void checkNameTakenForDone() override;
+    // A table name taken unchecked on the way to Done is checked now.
+    void checkNameTakenForDone();
+    bool takeInTableName(host::ui::Object& pushed) override;
     std::vector<host::data::ListedField>
     exportableFields(const host::data::TCursor& table) const override;
     host::ui::DynArray<std::string>& hoverHints() override { return dyUiObjMsg; }

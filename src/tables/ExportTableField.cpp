@@ -64,12 +64,22 @@ void ExportTableField::changeValue(ValueEvent& event) {
     }
 }
 
-void ExportTableField::checkNameTakenForDone() {
+bool ExportTableField::checkNameTakenForDone() {
     if (!lNameUnchecked_) {
-        return;
+        return true;
     }
     lNameUnchecked_ = false;
     formAs<TableForm>().BuildLists(false);
+    // The focus was elsewhere (on Done); a refused name puts it back here.
+    return form().focused() != this;
+}
+
+bool ExportTableField::takeInName(Object& pushed) {
+    if (form().focused() == this && isEdited()) {
+        // The departure commits the name and rebuilds the lists; a refused name keeps the focus.
+        return pushed.moveTo();
+    }
+    return checkNameTakenForDone();
 }
 
 } // namespace tool

@@ -23,7 +23,13 @@ public:
     // For the Done button when it loses the focus and the form stays open: a name committed on
     // the way to it, which was taken unchecked since the form was about to close, is validated
     // and the lists rebuilt now, so that they never belong to another table than the field.
-    void checkNameTakenForDone();
+    // False when the name was refused (its box shown, the focus back in this field).
+    bool checkNameTakenForDone();
+    // For a button pushed while the focus stays where it is (a hot key): a name typed or browsed
+    // but not yet committed is taken in as a click on `pushed` would take it in, by leaving the
+    // field for it; a name taken unchecked on the way to Done is checked. False when the name
+    // was refused.
+    bool takeInName(host::ui::Object& pushed);
 
 private:
     // The name goes into the field as the user's edit, so that it is committed (and the lists

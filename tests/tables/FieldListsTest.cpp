@@ -288,9 +288,9 @@ TEST_F(FieldLists, ANameTakenForDoneIsCheckedBeforeAHotKeyExportsFromDone) {
 
     key(Qt::Key_X, Qt::AltModifier);
 
-    EXPECT_EQ(boxTexts(),
-              (Items{"Invalid Table: The export table, NO SUCH, cannot be found.",
-                     "No Export Fields: You must select at least one field to export."}));
+    // The refused name ends the push: its box alone, nothing exported.
+    EXPECT_EQ(boxTexts(), (Items{"Invalid Table: The export table, NO SUCH, cannot be found."}));
+    EXPECT_EQ(form().focused(), &form().get("fldExportTable"));
 }
 
 } // namespace
