@@ -31,7 +31,13 @@ int runForm(const host::data::Session& session) {
     host::system::Desktop desktop({.fileBrowser = &browser});
     host.runtime().setServices({.desktop = &desktop, .session = &session});
     tool::ExportForm form;
-    host.show(form);
+    host::qt::FormView& view = host.show(form);
+    // The host window was opened only to show the form: closing the form ends the program.
+    // Its window goes once the handler that closed it has returned.
+    QObject::connect(view.window(), &QObject::destroyed, &host.window(), [&host] {
+        host.window().close();
+        QCoreApplication::quit();
+    });
     return QApplication::exec();
 }
 

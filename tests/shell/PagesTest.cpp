@@ -134,10 +134,11 @@ TEST_F(Pages, ReturningFromHelpKeepsTheTableTheListsAndTheCount) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(Pages, DoneClosesTheForm) {
+TEST_F(Pages, DoneClosesTheFormAndLeavesNoHintInTheStatusBar) {
     click("btnDone");
     EXPECT_TRUE(form().isClosed());
     EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(statusText(), "");
 }
 
 TEST_F(Pages, DoneWithAnUncommittedInvalidNameClosesWithoutAMessage) {

@@ -81,6 +81,7 @@ Runtime::Runtime(Services services)
 
 Runtime::~Runtime() {
     // Forms may outlive their runtime; they then take no more events.
+    ending_ = true;
     for (Form* form : std::vector<Form*>(forms_)) {
         closing(*form);
         form->runtime_ = nullptr;
@@ -318,6 +319,11 @@ void Runtime::closing(Form& form) {
         killTimer(*object);
     }
     input_.forget(form);
+    // A hint of the form (the mouse was over its Done button) must not outlive it; a runtime
+    // that ends may outlive the status bar it was given.
+    if (!ending_) {
+        services_.statusBar->setText("");
+    }
     forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
 }
 

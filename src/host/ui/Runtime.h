@@ -112,6 +112,7 @@ private:
     int handlerDepth_ = 0;
     std::vector<int> yieldDepths_;
     bool updatesHeld_ = false;
+    bool ending_ = false;
     std::chrono::steady_clock::time_point lastEventPass_{};
 };
 
