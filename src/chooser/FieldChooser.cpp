@@ -20,6 +20,28 @@ bool sameName(const std::string& a, const std::string& b) {
 
 } // namespace
 
+void FieldChooser::keyPhysical(KeyEvent& event) {
+    const std::string& key = event.vChar();
+    if (!event.isControlKeyDown() || (key != "VK_UP" && key != "VK_DOWN")) {
+        event.passEvent();
+        return;
+    }
+    const Object* target = event.getTarget();
+    BitmapButton* arrow = nullptr;
+    if (target == fldNonSelected_ || target == lstNonSelected_) {
+        arrow = key == "VK_UP" ? btmpNSUp_ : btmpNSDown_;
+    } else if (target == fldSelected_ || target == lstSelected_) {
+        arrow = key == "VK_UP" ? btmpSUp_ : btmpSDown_;
+    }
+    if (arrow == nullptr) {
+        event.passEvent();
+        return;
+    }
+    // The arrow's own click, its warning included; the list's own keys must not move the item.
+    event.disableDefault();
+    arrow->mouseClick();
+}
+
 void FieldChooser::built() {
     fldNonSelected_ = &get<Field>("fldNonSelected");
     lstNonSelected_ = &get<List>("lstNonSelected");

@@ -28,6 +28,8 @@ public:
     void mouseDown(host::ui::MouseEvent& event) override;
     void mouseMove(host::ui::MouseEvent& event) override;
     void mouseUp(host::ui::MouseEvent& event) override;
+    // Ctrl+Up and Ctrl+Down in a list click that list's up and down arrow.
+    void keyPhysical(host::ui::KeyEvent& event) override;
 
     // Moves the current item of the non-selected list (true) or of the selected list (false) to
     // the end of the other list, where it becomes current.

@@ -86,6 +86,11 @@ public:
         row_.label = std::move(name);
         return *this;
     }
+    // Takes the focus and scrolls with the keys.
+    Row& readByKeys() {
+        row_.readByKeys = true;
+        return *this;
+    }
     Row& editArea(int32_t x, int32_t y, int32_t w, int32_t h, Colour colour, Frame frame) {
         row_.editArea = EditArea{x, y, w, h, colour, frame};
         return *this;
@@ -163,7 +168,7 @@ std::vector<LayoutRow> formLayout() {
     Row(Kind::Box,          "boxHelpPanel",   "pgHelp",         15,   15,   8310, 3420).look(lightGray, raised).as<HelpPanel>(),
     Row(Kind::Text,         "txtHelpTitle",   "boxHelpPanel",   135,  60,   7995, 750 ).look(cyan, sunken).rich(helpTitle()),
     Row(Kind::Box,          "boxHelpFrame",   "boxHelpPanel",   135,  900,  7995, 2010).look(clear, sunken),
-    Row(Kind::Text,         "txtHelp",        "boxHelpFrame",   90,   15,   7890, 1980).look(clear, none).font(arial10, left).label("Help")
+    Row(Kind::Text,         "txtHelp",        "boxHelpFrame",   90,   15,   7890, 1980).look(clear, none).font(arial10, left).label("Help").readByKeys()
                                                                                      .rich(helpText()),
     Row(Kind::Button,       "btnReturn",      "boxHelpPanel",   0,    2955, 7995, 390 ).as<ReturnButton>(),
     Row(Kind::Text,         "",               "btnReturn",      3750, 75,   495,  240 ).look(clear, none).text("Done", arial10Bold, left, 0),

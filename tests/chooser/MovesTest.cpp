@@ -82,93 +82,147 @@ TEST_P(Moves, ArrangeTheListsAsPushed) {
     EXPECT_EQ(sorted(after), sorted(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Moves,
-    ::testing::Values(MoveCase{"SelectRightAfterATableIsChosenWarns",
-                               {{}, 0},
-                               {{"NAME", "CITY", "ZIP"}, 1},
-                               {"btnSelect"},
-                               {{}, 0},
-                               {{"NAME", "CITY", "ZIP"}, 1},
-                               {stopWarning}},
-                      MoveCase{"UnSelectMovesTheFirstField",
-                               {{}, 0},
-                               {{"NAME", "CITY", "ZIP"}, 1},
-                               {"btnUnSelect"},
-                               {{"NAME"}, 1},
-                               {{"CITY", "ZIP"}, 1},
-                               {}},
-                      MoveCase{"UnSelectingEveryFieldEmptiesTheListThenWarns",
-                               {{}, 0},
-                               {{"NAME", "CITY"}, 1},
-                               {"btnUnSelect", "btnUnSelect", "btnUnSelect"},
-                               {{"NAME", "CITY"}, 2},
-                               {{}, 0},
-                               {stopWarning}},
-                      MoveCase{"TheMovedItemLandsAtTheEndOfTheTargetAndIsCurrentThere",
-                               {{"PHONE", "FAX"}, 1},
-                               {{"NAME", "CITY", "ZIP"}, 2},
-                               {"btnUnSelect"},
-                               {{"PHONE", "FAX", "CITY"}, 3},
-                               {{"NAME", "ZIP"}, 2},
-                               {}},
-                      MoveCase{"SelectAppendsToTheSelectedList",
-                               {{"PHONE", "FAX"}, 2},
-                               {{"NAME"}, 1},
-                               {"btnSelect"},
-                               {{"PHONE"}, 1},
-                               {{"NAME", "FAX"}, 2},
-                               {}},
-                      MoveCase{"ATargetHoldingOneBlankItemReceivesAtPositionOne",
-                               {{""}, 1},
-                               {{"NAME", "CITY"}, 1},
-                               {"btnUnSelect"},
-                               {{"NAME"}, 1},
-                               {{"CITY"}, 1},
-                               {}},
-                      MoveCase{"UpOnItemTwoOfThreeThenUpAgain",
-                               {{}, 0},
-                               {{"NAME", "CITY", "ZIP"}, 2},
-                               {"btmpSUp", "btmpSUp"},
-                               {{}, 0},
-                               {{"CITY", "NAME", "ZIP"}, 1},
-                               {}},
-                      MoveCase{"DownTwiceCarriesTheSameItem",
-                               {{"PHONE", "FAX", "MEMO"}, 1},
-                               {{}, 0},
-                               {"btmpNSDown", "btmpNSDown"},
-                               {{"FAX", "MEMO", "PHONE"}, 3},
-                               {{}, 0},
-                               {}},
-                      MoveCase{"DownOnTheLastChangesNothing",
-                               {{}, 0},
-                               {{"NAME", "CITY", "ZIP"}, 3},
-                               {"btmpSDown"},
-                               {{}, 0},
-                               {{"NAME", "CITY", "ZIP"}, 3},
-                               {}},
-                      MoveCase{"UpAndDownInAOneItemListChangeNothing",
-                               {{"PHONE"}, 1},
-                               {{"NAME"}, 1},
-                               {"btmpNSUp", "btmpNSDown", "btmpSUp", "btmpSDown"},
-                               {{"PHONE"}, 1},
-                               {{"NAME"}, 1},
-                               {}},
-                      MoveCase{"AnArrowWithoutACurrentItemShowsAnInformationBox",
-                               {{"PHONE", "FAX"}, 0},
-                               {{}, 0},
-                               {"btmpNSDown", "btmpSUp"},
-                               {{"PHONE", "FAX"}, 0},
-                               {{}, 0},
-                               {infoWarning, infoWarning}},
-                      MoveCase{"UnSelectWithTheCurrentPositionPastTheEndWarns",
-                               {{}, 0},
-                               {{"NAME", "CITY"}, 3},
-                               {"btnUnSelect"},
-                               {{}, 0},
-                               {{"NAME", "CITY"}, 3},
-                               {stopWarning}}),
-    test_support::ByName());
+const std::vector<MoveCase> moveCases = {
+    MoveCase{"SelectRightAfterATableIsChosenWarns",
+             {{}, 0},
+             {{"NAME", "CITY", "ZIP"}, 1},
+             {"btnSelect"},
+             {{}, 0},
+             {{"NAME", "CITY", "ZIP"}, 1},
+             {stopWarning}},
+    MoveCase{"UnSelectMovesTheFirstField",
+             {{}, 0},
+             {{"NAME", "CITY", "ZIP"}, 1},
+             {"btnUnSelect"},
+             {{"NAME"}, 1},
+             {{"CITY", "ZIP"}, 1},
+             {}},
+    MoveCase{"UnSelectingEveryFieldEmptiesTheListThenWarns",
+             {{}, 0},
+             {{"NAME", "CITY"}, 1},
+             {"btnUnSelect", "btnUnSelect", "btnUnSelect"},
+             {{"NAME", "CITY"}, 2},
+             {{}, 0},
+             {stopWarning}},
+    MoveCase{"TheMovedItemLandsAtTheEndOfTheTargetAndIsCurrentThere",
+             {{"PHONE", "FAX"}, 1},
+             {{"NAME", "CITY", "ZIP"}, 2},
+             {"btnUnSelect"},
+             {{"PHONE", "FAX", "CITY"}, 3},
+             {{"NAME", "ZIP"}, 2},
+             {}},
+    MoveCase{"SelectAppendsToTheSelectedList",
+             {{"PHONE", "FAX"}, 2},
+             {{"NAME"}, 1},
+             {"btnSelect"},
+             {{"PHONE"}, 1},
+             {{"NAME", "FAX"}, 2},
+             {}},
+    MoveCase{"ATargetHoldingOneBlankItemReceivesAtPositionOne",
+             {{""}, 1},
+             {{"NAME", "CITY"}, 1},
+             {"btnUnSelect"},
+             {{"NAME"}, 1},
+             {{"CITY"}, 1},
+             {}},
+    MoveCase{"UpOnItemTwoOfThreeThenUpAgain",
+             {{}, 0},
+             {{"NAME", "CITY", "ZIP"}, 2},
+             {"btmpSUp", "btmpSUp"},
+             {{}, 0},
+             {{"CITY", "NAME", "ZIP"}, 1},
+             {}},
+    MoveCase{"DownTwiceCarriesTheSameItem",
+             {{"PHONE", "FAX", "MEMO"}, 1},
+             {{}, 0},
+             {"btmpNSDown", "btmpNSDown"},
+             {{"FAX", "MEMO", "PHONE"}, 3},
+             {{}, 0},
+             {}},
+    MoveCase{"DownOnTheLastChangesNothing",
+             {{}, 0},
+             {{"NAME", "CITY", "ZIP"}, 3},
+             {"btmpSDown"},
+             {{}, 0},
+             {{"NAME", "CITY", "ZIP"}, 3},
+             {}},
+    MoveCase{"UpAndDownInAOneItemListChangeNothing",
+             {{"PHONE"}, 1},
+             {{"NAME"}, 1},
+             {"btmpNSUp", "btmpNSDown", "btmpSUp", "btmpSDown"},
+             {{"PHONE"}, 1},
+             {{"NAME"}, 1},
+             {}},
+    MoveCase{"AnArrowWithoutACurrentItemShowsAnInformationBox",
+             {{"PHONE", "FAX"}, 0},
+             {{}, 0},
+             {"btmpNSDown", "btmpSUp"},
+             {{"PHONE", "FAX"}, 0},
+             {{}, 0},
+             {infoWarning, infoWarning}},
+    MoveCase{"AnArrowInAnEmptyListShowsAnInformationBox",
+             {{}, 0},
+             {{"NAME"}, 1},
+             {"btmpNSDown"},
+             {{}, 0},
+             {{"NAME"}, 1},
+             {infoWarning}},
+    MoveCase{"UnSelectWithTheCurrentPositionPastTheEndWarns",
+             {{}, 0},
+             {{"NAME", "CITY"}, 3},
+             {"btnUnSelect"},
+             {{}, 0},
+             {{"NAME", "CITY"}, 3},
+             {stopWarning}}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Moves, ::testing::ValuesIn(moveCases), test_support::ByName());
+
+// The moves within a list, by the keys: Ctrl+Up and Ctrl+Down in the list, warnings included.
+class KeyMoves : public Moves {
+protected:
+    void pressInTheList(const std::string& arrow) {
+        const bool inSelected = arrow.starts_with("btmpS");
+        form().get(inSelected ? "fldSelected" : "fldNonSelected").moveTo();
+        QTest::keyClick(listWidget(inSelected ? "lstSelected" : "lstNonSelected"),
+                        arrow.ends_with("Up") ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
+    }
+};
+
+// A list that takes the keyboard focus makes its first item current when none is (Qt's list
+// does): the cases of a list without a current item are the arrows' alone.
+bool keysReachTheSameState(const MoveCase& c) {
+    const auto hasCurrentOrIsEmpty = [](const ListState& s) {
+        return s.items.empty() || (s.current >= 1 && s.current <= static_cast<int>(s.items.size()));
+    };
+    return std::all_of(c.clicks.begin(), c.clicks.end(),
+                       [](const char* name) { return std::string(name).starts_with("btmp"); }) &&
+           hasCurrentOrIsEmpty(c.nonSelected) && hasCurrentOrIsEmpty(c.selected);
+}
+
+std::vector<MoveCase> arrowCases() {
+    std::vector<MoveCase> out;
+    for (const MoveCase& c : moveCases) {
+        if (keysReachTheSameState(c)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+TEST_P(KeyMoves, ArrangeTheListAsTheArrowsDo) {
+    const MoveCase& c = GetParam();
+    setUp(nonSelected(), c.nonSelected);
+    setUp(selected(), c.selected);
+    for (const char* arrow : c.clicks) {
+        pressInTheList(arrow);
+    }
+    EXPECT_EQ(stateOf(nonSelected()), c.nonSelectedAfter);
+    EXPECT_EQ(stateOf(selected()), c.selectedAfter);
+    EXPECT_EQ(boxes.shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyMoves, ::testing::ValuesIn(arrowCases()),
+                         test_support::ByName());
 
 TEST_F(ChooserFixture, TheBoxOpensEmptyWithItsHintsAndKeys) {
     auto& chooser = form().get<tool::FieldChooser>("boxLists");

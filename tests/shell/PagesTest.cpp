@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 the ddexport developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShellFixture.h"
+#include "host/qt/Widgets.h"
 #include "indicators/PercentGauge.h"
 #include "shell/FormLayout.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <map>
 #include <utility>
 #include <vector>
@@ -77,7 +79,7 @@ TEST_F(Pages, TheHostsPageKeysLeaveTheHelpPageWhereItIs) {
     pageKeys();
     key(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(page(), tool::HelpPage);
-    EXPECT_EQ(focused(), "btnReturn");
+    EXPECT_EQ(focused(), "txtHelp");
     EXPECT_TRUE(widget("btnReturn")->isVisible());
     EXPECT_EQ(keys(), helpKeys);
 }
@@ -132,6 +134,32 @@ TEST_F(Pages, ReturningFromHelpKeepsTheTableTheListsAndTheCount) {
     EXPECT_EQ(form().get("txtNbrRecs").value(), "12 records");
     EXPECT_EQ(keys(), mainKeys);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(Pages, TheHelpTextTakesTheFocusAndScrollsWithTheKeys) {
+    click("btnHelp");
+    ASSERT_EQ(focused(), "txtHelp");
+    auto* text = dynamic_cast<host::qt::TextWidget*>(widget("txtHelp"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->isScrolling());
+    const QScrollBar* bar = text->browser()->verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    key(Qt::Key_Down);
+    const int down = bar->value();
+    EXPECT_GT(down, 0);
+    key(Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), down);
+    key(Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    key(Qt::Key_PageUp);
+    EXPECT_LT(bar->value(), bar->maximum());
+    key(Qt::Key_Up);
+    key(Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), "btnReturn");
+    alt(Qt::Key_D);
+    EXPECT_EQ(page(), tool::MainPage);
 }
 
 TEST_F(Pages, DoneClosesTheFormAndLeavesNoHintInTheStatusBar) {

@@ -258,6 +258,9 @@ void FormView::build(Object& object, QWidget* parent) {
         b.text = new TextWidget(parent);
         b.surface = b.text;
         b.outer = b.inner = b.text;
+        if (static_cast<host::ui::Text&>(object).isReadByKeys()) {
+            b.keys = b.text->browser();
+        }
         watch(b.text->browser(), object);
         watch(b.text->browser()->viewport(), object);
         break;

@@ -96,6 +96,7 @@ Object& Form::add(const LayoutRow& row) {
     o.label_ = row.label;
     if (auto* text = dynamic_cast<Text*>(&o)) {
         text->setValue(row.text);
+        text->readByKeys_ = row.readByKeys;
         if (!row.richText.empty()) {
             text->setRichText(row.richText);
         }

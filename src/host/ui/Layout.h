@@ -48,6 +48,9 @@ struct LayoutRow {
     Factory make;         // empty: a plain object of the row's kind
     std::string label;    // the name assistive technology reads where no caption inside says it
     std::optional<EditArea> editArea; // a field's: empty, the whole field
+    // A text the user reads with the keys: it takes the focus (a tab stop) and scrolls with the
+    // arrow keys, PgUp and PgDn, Home and End.
+    bool readByKeys = false;
 };
 
 // A row of `kind` named `name` in `container`, at x, y with size w × h; the rest as default.

@@ -292,10 +292,15 @@ public:
     const RichText& richText() const { return richText_; }
     void setRichText(RichText text);
     bool isRich() const { return !richText_.empty(); }
+    // A text read with the keys takes the focus.
+    bool isTabStop() const override { return readByKeys_; }
+    bool isReadByKeys() const { return readByKeys_; }
 
 private:
+    friend class Form;
     std::string text_;
     RichText richText_;
+    bool readByKeys_ = false;
 };
 
 // A reference to an object of the form, bound with attach.
