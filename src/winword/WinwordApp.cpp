@@ -186,7 +186,7 @@ int runWinword(int argc, char** argv) {
     processor.setFallbackFolder(host::system::winwordFallbackFolder());
     DdeServer server(std::move(listener), processor, log);
     if (window) {
-        window->show();
+        window->showAside();
         QObject::connect(&server, &DdeServer::documentsChanged, window.get(),
                          &WinwordWindow::scheduleRefresh);
     }

@@ -5,10 +5,13 @@
 #include "winword/Preview.h"
 #include "winword/WordProcessor.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace winword {
 namespace {
@@ -31,6 +34,38 @@ WinwordWindow::WinwordWindow(const WordProcessor& processor, QWidget* parent)
     refreshTimer_.setInterval(kRefreshDelayMs);
     connect(&refreshTimer_, &QTimer::timeout, this, &WinwordWindow::refresh);
     refresh();
+}
+
+void WinwordWindow::showAside() {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Before the window system gives the frame, room for a usual one is kept.
+        constexpr int kFrameRoom = 40;
+        const QRect available = screen->availableGeometry();
+        resize(size().boundedTo(available.size() - QSize(kFrameRoom, kFrameRoom)));
+        move(available.right() + 1 - width() - kFrameRoom,
+             available.bottom() + 1 - height() - kFrameRoom);
+    }
+    show();
+}
+
+void WinwordWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (const QScreen* shownOn = screen()) {
+        keepInside(shownOn->availableGeometry());
+    }
+}
+
+void WinwordWindow::keepInside(const QRect& available) {
+    const QRect frame = frameGeometry();
+    QPoint to = frame.topLeft();
+    to.setX(std::clamp(to.x(), available.left(),
+                       std::max(available.left(), available.right() + 1 - frame.width())));
+    to.setY(std::clamp(to.y(), available.top(),
+                       std::max(available.top(), available.bottom() + 1 - frame.height())));
+    if (to != frame.topLeft()) {
+        move(to);
+    }
 }
 
 void WinwordWindow::scheduleRefresh() {

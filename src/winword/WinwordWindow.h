@@ -20,13 +20,23 @@ class WinwordWindow : public QWidget {
 public:
     explicit WinwordWindow(const WordProcessor& processor, QWidget* parent = nullptr);
 
+    // Shows the window in the bottom right corner of its screen's available area, frame and
+    // title included, without taking the keyboard from the window the user works in (the one
+    // that started winword): nothing brings it to the front but the user.
+    void showAside();
+
     // Refreshes soon; many changes in a row cost one refresh.
     void scheduleRefresh();
     void addSaved(const QString& path);
     void addProblem(const QString& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refresh();
+    // Moves the window, frame included, inside the available area.
+    void keepInside(const QRect& available);
 
     const WordProcessor& processor_;
     QLabel* documentName_;

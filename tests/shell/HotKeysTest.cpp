@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{.name = "T", .key = Qt::Key_T, .focus = "fldSelected"},
         KeyCase{.name = "S", .key = Qt::Key_S, .shown = {selectFirst}},
         KeyCase{.name = "U", .key = Qt::Key_U, .shown = {selectFirst}},
-        KeyCase{.name = "H", .key = Qt::Key_H, .page = tool::HelpPage, .focus = "btnReturn"},
-        KeyCase{.name = "Q", .key = Qt::Key_Q, .page = tool::HelpPage, .focus = "btnReturn"}),
+        KeyCase{.name = "H", .key = Qt::Key_H, .page = tool::HelpPage, .focus = "txtHelp"},
+        KeyCase{.name = "Q", .key = Qt::Key_Q, .page = tool::HelpPage, .focus = "txtHelp"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(HotKeys, LowerAndUpperCaseLettersActAlike) {
@@ -99,7 +99,7 @@ TEST_F(HotKeys, KeysWithoutAnEntryChangeNothing) {
     alt(Qt::Key_H);
     alt(Qt::Key_Q);
     EXPECT_EQ(page(), tool::HelpPage) << "the help page has only Alt+D";
-    EXPECT_EQ(focused(), "btnReturn");
+    EXPECT_EQ(focused(), "txtHelp");
 
     alt(Qt::Key_D);
     auto& table = form().get<Field>("fldExportTable");

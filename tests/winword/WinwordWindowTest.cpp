@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -49,6 +50,20 @@ TEST(WinwordWindow, ShowsOnlyTheStartOfALongDocument) {
     const QString text = window.findChild<QPlainTextEdit*>()->toPlainText();
     EXPECT_EQ(text.count('\n'), 201);
     EXPECT_TRUE(text.endsWith("... 800 more paragraphs\n")) << text.right(40).toStdString();
+}
+
+// Whether a window manager gives it the keyboard is the window manager's; the window asks it not
+// to (shown without activating).
+TEST(WinwordWindow, OpensInsideTheAvailableAreaAskingNotToTakeTheKeyboard) {
+    QTemporaryDir folder;
+    WordProcessor processor(folder.path().toStdString());
+    WinwordWindow window(processor);
+    window.showAside();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 } // namespace
