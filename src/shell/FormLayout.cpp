@@ -180,8 +180,8 @@ std::vector<LayoutRow> formLayout() {
                                                                                      .label("Progress").as<BlankingText>(),
     Row(Kind::Text,         "",               "boxPercentGauge",15,   690,  4455, 255 ).look(clear, none).text("Percent Complete", system10, centred),
     Row(Kind::Box,          "boxBlinker",     "boxPercentGauge",3870, 1005, 525,  315 ).look(clear, none).as<Blinker>(),
-    Row(Kind::Bitmap,       "bmpLeftRed",     "boxBlinker",     0,    0,    495,  285 ).look(clear, none).image("leftRed").hidden(),
-    Row(Kind::Bitmap,       "bmpRightRed",    "boxBlinker",     0,    0,    495,  285 ).look(clear, none).image("rightRed"),
+    Row(Kind::Bitmap,       "bmpLeftRed",     "boxBlinker",     0,    0,    495,  285 ).look(clear, none).image("leftRed").hidden().label("Working"),
+    Row(Kind::Bitmap,       "bmpRightRed",    "boxBlinker",     0,    0,    495,  285 ).look(clear, none).image("rightRed").label("Working"),
     Row(Kind::Box,          "boxPctGauge",    "boxPercentGauge",30,   945,  3825, 390 ).look(clear, none).label("Percent Complete").as<PctGauge>(),
     Row(Kind::Text,         "txtPct",         "boxPctGauge",    15,   75,   3720, 270 ).look(clear, sunken).font(arial10, centred)
                                                                                      .label("Percent").as<BlankingText>(),

@@ -39,6 +39,7 @@ void registerKeys(const Object& page, KeyTable (*keysOf)(const FormObjects&)) {
     form.dyKeys.empty();
     for (const auto& [key, object] : keysOf(form.formObjects())) {
         form.dyKeys[key].attach(*object);
+        object->setKeyBinding(key);
     }
 }
 

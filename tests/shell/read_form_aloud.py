@@ -110,6 +110,40 @@ def ask_all_properties(node):
         return error.message
 
 
+def labelled_by(node):
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
+def press(app, name):
+    buttons = [n for n in named(app, name, pyatspi.ROLE_PUSH_BUTTON) if showing(n)]
+    if not buttons:
+        return False
+    buttons[0].queryAction().doAction(0)
+    time.sleep(0.5)
+    return True
+
+
+def list_items(app, caption):
+    lists = named(app, caption, pyatspi.ROLE_LIST)
+    return [lists[0].getChildAtIndex(i).name for i in range(lists[0].childCount)] if lists else None
+
+
+def lines_of(text):
+    """The lines of a text interface, read one at a time as a screen reader reads them."""
+    lines, offset, count = [], 0, text.characterCount
+    while offset < count:
+        line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+        if end <= offset:
+            break
+        lines.append(line.rstrip('\n'))
+        offset = end
+    return lines
+
+
 def command(driver, line):
     driver.stdin.write(line + '\n')
     driver.stdin.flush()
@@ -169,6 +203,43 @@ def main():
         count = named(app, 'Record count')
         check(bool(count) and count[0].description == '3 records',
               'the record count reads "3 records" (got %r)' % (count[0].description if count else None))
+
+        edits = [n for n in tree(app)
+                 if n.getRole() == pyatspi.ROLE_TEXT and 'Export table:' in labelled_by(n)]
+        check(len(edits) == 1 and edits[0].name == 'Export table:',
+              'the export-table edit is found by its label "Export table:"')
+
+        for caption, keys in (('Export', 'Alt+X'), ('Done', 'Alt+D'), ('>> Select >>', 'Alt+S'),
+                              ('<< Un-select <<', 'Alt+U'), ('Help', 'Alt+H')):
+            buttons = named(app, caption, pyatspi.ROLE_PUSH_BUTTON)
+            bindings = [b.queryAction().getKeyBinding(0) for b in buttons if showing(b)]
+            check(bindings == [keys], 'pressing "%s" is bound to %s (got %s)'
+                  % (caption, keys, bindings))
+        for arrow in ('Non-selected field up', 'Non-selected field down', 'Selected field up',
+                      'Selected field down'):
+            check(len(named(app, arrow, pyatspi.ROLE_PUSH_BUTTON)) == 1,
+                  'the arrow "%s" is a button' % arrow)
+        check(press(app, 'Selected field down'), 'the arrow "Selected field down" is pressed')
+        check(list_items(app, 'Selected fields :') == ['CITY', 'NAME', 'PHONE'],
+              'its press moved NAME down (got %s)' % list_items(app, 'Selected fields :'))
+        press(app, 'Selected field up')
+        check(list_items(app, 'Selected fields :') == ['NAME', 'CITY', 'PHONE'],
+              'the up arrow moved it back (got %s)' % list_items(app, 'Selected fields :'))
+
+        check(press(app, 'Help'), 'Help is pressed through its action')
+        nodes = list(tree(app))
+        help_text = [n for n in nodes if identifies(identifier(n), 'txtHelp', qt_version)]
+        check(len(help_text) == 1, 'the help text is there')
+        if help_text:
+            lines = lines_of(help_text[0].queryText())
+            check(len(lines) == 18, 'the help text reads line by line, 18 lines (got %d)'
+                  % len(lines))
+            check(bool(lines) and lines[-1].startswith('When you press the Export button, the '
+                                                       'fields in the "Selected fields" list'),
+                  'its last line is read to its end (got %r)' % (lines[-1] if lines else None))
+        check(press(app, 'Done'), 'the help page\'s Done is pressed')
+        check(any(showing(n) for n in named(app, 'Export', pyatspi.ROLE_PUSH_BUTTON)),
+              'the main page is back')
 
         command(driver, 'progress')
         gauges = [n for n in tree(app) if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]

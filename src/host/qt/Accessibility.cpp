@@ -6,8 +6,11 @@
 #include "host/qt/Widgets.h"
 
 #include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QVariant>
@@ -58,13 +61,100 @@ private:
     QPointer<QWidget> text_;
 };
 
+// What a press of a host button does, kept on its widget.
+class Presser : public QObject {
+public:
+    Presser(QWidget* widget, std::function<void()> press, std::function<QString()> keyBinding)
+        : QObject(widget), press_(std::move(press)), keyBinding_(std::move(keyBinding)) {
+        setObjectName(QStringLiteral("hostPresser"));
+    }
+    void press() const { press_(); }
+    QString keyBinding() const { return keyBinding_ ? keyBinding_() : QString(); }
+
+private:
+    std::function<void()> press_;
+    std::function<QString()> keyBinding_;
+};
+
+// A push button or a bitmap button: pressed through the host, with its hot key.
+class HostButton : public QAccessibleWidget {
+public:
+    HostButton(QWidget* widget, const Presser* presser)
+        : QAccessibleWidget(widget, QAccessible::Button), presser_(presser) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && presser_) {
+            presser_->press();
+        }
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Accelerator && presser_ ? presser_->keyBinding()
+                                                         : QAccessibleWidget::text(t);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        const QString keys = presser_ ? presser_->keyBinding() : QString();
+        return name == pressAction() && !keys.isEmpty() ? QStringList{keys} : QStringList{};
+    }
+
+private:
+    QPointer<const Presser> presser_;
+};
+
+// A text's words, read by characters, words and lines as a screen reader reads them.
+class ReadableText : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ReadableText(TextWidget* text) : QAccessibleWidget(text, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+    QString text(int startOffset, int endOffset) const override {
+        return words().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(words().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString words() const {
+        const auto* shown = static_cast<const TextWidget*>(widget());
+        return shown->document().toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+    }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) {
         return nullptr;
     }
-    auto* text = widget->property(ValueTextProperty).value<QObject*>();
-    return text ? new ValueBox(widget, qobject_cast<QWidget*>(text)) : nullptr;
+    if (auto* text = widget->property(ValueTextProperty).value<QObject*>()) {
+        return new ValueBox(widget, qobject_cast<QWidget*>(text));
+    }
+    if (const auto* presser = widget->findChild<const Presser*>(QStringLiteral("hostPresser"),
+                                                                Qt::FindDirectChildrenOnly)) {
+        return new HostButton(widget, presser);
+    }
+    if (auto* text = dynamic_cast<TextWidget*>(widget)) {
+        return new ReadableText(text);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -82,6 +172,21 @@ QString accessibleNameOf(const Object& object) {
 QString accessibleDescriptionOf(const Object& object) {
     return object.kind() == Kind::Text && !object.label().empty() ? toQString(object.value())
                                                                   : QString();
+}
+
+void pressesThroughHost(QWidget* widget, std::function<void()> press,
+                        std::function<QString()> keyBinding) {
+    new Presser(widget, std::move(press), std::move(keyBinding));
+}
+
+void labelEdit(QLineEdit* edit, const QString& name) {
+    edit->setAccessibleName(name);
+    // Never shown: the caption draws the words; the label only tells whom they name.
+    auto* label = new QLabel(name, edit->parentWidget());
+    label->setObjectName(QStringLiteral("hostEditLabel"));
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(edit);
+    label->hide();
 }
 
 void showsValueOf(QWidget* box, QWidget* text) {

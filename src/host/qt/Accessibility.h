@@ -8,7 +8,9 @@
 #include "host/ui/Object.h"
 
 #include <QString>
+#include <functional>
 
+class QLineEdit;
 class QWidget;
 
 namespace host::qt {
@@ -20,6 +22,13 @@ QString accessibleDescriptionOf(const host::ui::Object& object);
 
 // Marks a box that shows a value: the number that `text` begins with ("34%" reads 34).
 void showsValueOf(QWidget* box, QWidget* text);
+
+// Lets assistive technology press the object a widget shows, as a click on it does, and read
+// its hot key ("Alt+X") as the key of that action.
+void pressesThroughHost(QWidget* widget, std::function<void()> press,
+                        std::function<QString()> keyBinding);
+// Names an edit by its field's caption: a label whose buddy the edit is (labelled-by).
+void labelEdit(QLineEdit* edit, const QString& name);
 
 // Lets the boxes marked above answer as progress bars and every object its identifier; once
 // per process.

@@ -265,6 +265,12 @@ void FormView::build(Object& object, QWidget* parent) {
         watch(b.text->browser()->viewport(), object);
         break;
     }
+    if (object.kind() == Kind::Button || object.kind() == Kind::BitmapButton) {
+        // Before anything asks for the widget's accessible interface, which Qt then keeps.
+        pressesThroughHost(
+            b.outer, [this, &object] { runtime_.input().press(object); },
+            [&object] { return toQString(object.keyBinding()); });
+    }
     b.outer->setObjectName(toQString(object.name()));
     watch(b.outer, object);
     if (insideButton(object)) {
@@ -279,6 +285,9 @@ void FormView::build(Object& object, QWidget* parent) {
         if (object.kind() == Kind::Box && !object.label().empty() && child->kind() == Kind::Text) {
             showsValueOf(b.outer, bindings_[child].outer);
         }
+    }
+    if (b.edit != nullptr && !accessibleNameOf(object).isEmpty()) {
+        labelEdit(b.edit, accessibleNameOf(object));
     }
     describe(object);
     applyLook(object);

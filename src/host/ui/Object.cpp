@@ -7,6 +7,7 @@
 #include "host/ui/View.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace host::ui {
 
@@ -261,6 +262,22 @@ void Object::setMouseShape(MouseShape shape) const {
 
 void Object::delayScreenUpdates(bool hold) const {
     runtime().delayScreenUpdates(hold);
+}
+
+std::string Object::keyBinding() const {
+    if (!keyBinding_.empty()) {
+        return keyBinding_;
+    }
+    for (const Object* child : contents_) {
+        const std::string caption = child->value();
+        const int hot = child->hotKeyIndex();
+        if (child->kind() == Kind::Text && child->name().empty() && hot >= 0 &&
+            static_cast<std::size_t>(hot) < caption.size()) {
+            const auto letter = static_cast<unsigned char>(caption[static_cast<std::size_t>(hot)]);
+            return std::string("Alt+") + static_cast<char>(std::toupper(letter));
+        }
+    }
+    return {};
 }
 
 void Object::sleep(int32_t milliseconds) const {

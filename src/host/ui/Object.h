@@ -122,6 +122,14 @@ public:
     Object* active() const;
     // Whether the focus can rest here (fields and buttons).
     virtual bool isTabStop() const { return false; }
+    // The key that clicks the object ("Alt+X"), for assistive technology; the first one given
+    // stays. Without one, the underlined letter of its caption gives it.
+    void setKeyBinding(const std::string& keys) {
+        if (keyBinding_.empty()) {
+            keyBinding_ = keys;
+        }
+    }
+    std::string keyBinding() const;
     // Whether the mouse is over this object.
     bool hasMouse() const;
     // Sends a mouseClick event to this object: it pushes a button or focuses a field.
@@ -188,6 +196,7 @@ private:
     std::string image_;
     RasterOperation rasterOperation_ = SourceCopy;
     std::string label_;
+    std::string keyBinding_;
 };
 
 class Page : public Object {

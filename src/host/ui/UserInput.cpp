@@ -349,6 +349,14 @@ bool UserInput::clickItem(List& list, int32_t position, InputState state) {
     return true;
 }
 
+void UserInput::press(Object& object) {
+    if (mustWait()) {
+        deliverLater(object.form(), [this, &object] { press(object); });
+        return;
+    }
+    sendMouseClick(object, centre(object), {});
+}
+
 void UserInput::rightClick(Object& object, InputState state) {
     if (mustWait()) {
         deliverLater(object.form(), [this, &object, state] { rightClick(object, state); });

@@ -56,6 +56,8 @@ public:
     // no such item.
     bool clickItem(List& list, int32_t position, InputState state = {});
     void rightClick(Object& object, InputState state = {});
+    // A press as assistive technology makes it: the click alone, the pointer where it is.
+    void press(Object& object);
     void moveMouse(Object& over, InputState state = {});
     void type(Form& form, const std::string& text);
     void pressKey(Form& form, const std::string& vChar, InputState state = {});
