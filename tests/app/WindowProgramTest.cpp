@@ -18,7 +18,10 @@ QStringList windowsNamed(const QString& name) {
 }
 
 TEST(WindowProgram, ClosingTheFormEndsTheProgramWithStatusZeroAndNoWindowLeft) {
-    ASSERT_EQ(qgetenv("QT_QPA_PLATFORM"), "xcb") << "run under an X server";
+    // Run whole on another platform (as every test program is once), there is nothing to test.
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb") {
+        GTEST_SKIP() << "needs an X server: ctest runs it under xvfb-run";
+    }
     QTemporaryDir work;
     QProcess ddexport;
     ddexport.start(QString::fromUtf8(DDEXPORT_BUILD_DIR) + "/bin/ddexport",

@@ -48,7 +48,10 @@ class RealInputExport : public export_tests::ExportFixture {
 protected:
     void SetUp() override {
         ExportFixture::SetUp();
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under an X server";
+        // Run whole on another platform (as every test program is once), there is nothing to test.
+        if (QGuiApplication::platformName() != "xcb") {
+            GTEST_SKIP() << "needs an X server: ctest runs it under xvfb-run";
+        }
         writeTable(tables, "WIDE.DB", wide);
         writeTable(tables, "ORDERS.DB", orders);
         writeTable(tables, "CUSTOMER.DB", customer);
