@@ -30,12 +30,18 @@ struct Options {
     QCommandLineOption progress{"progress",
                                 "export: show the progress line also when standard error is "
                                 "not a terminal (a line for each change)."};
+    QCommandLineOption wordProcessor{
+        "word-processor",
+        "export: the word processor that a winword started by this run drives: winword (its "
+        "own .docx) or writer (LibreOffice Writer). Default: the word in "
+        "$XDG_CONFIG_HOME/ddexport/word-processor, else winword.",
+        "NAME"};
     QCommandLineOption platform{"platform", "The form's window: Qt's platform plugin.", "NAME"};
 
     void addTo(QCommandLineParser& parser) const {
         // Qt's own options are spelt with one dash ("-platform offscreen").
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, work, fields, out, progress, platform});
+        parser.addOptions({help, version, work, fields, out, progress, wordProcessor, platform});
     }
 };
 
@@ -67,7 +73,8 @@ std::vector<std::string> splitFields(const QString& list) {
 std::string usage() {
     return "usage: ddexport [--work DIR]\n"
            "       ddexport export TABLE [--fields NAME,...] [--work DIR] [--out FILE.docx|-] "
-           "[--progress]\n";
+           "[--progress]\n"
+           "                       [--word-processor winword|writer]\n";
 }
 
 std::string helpText() {
@@ -122,7 +129,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
     line.workDir = bytesOf(parser.value(options.work));
     line.platformGiven = parser.isSet(options.platform);
     for (const QCommandLineOption* exportOnly :
-         {&options.fields, &options.out, &options.progress}) {
+         {&options.fields, &options.out, &options.progress, &options.wordProcessor}) {
         if (parser.isSet(*exportOnly) && !line.exportCommand) {
             error =
                 "--" + exportOnly->names().front().toStdString() + " belongs to the export command";
@@ -136,6 +143,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
                 error = "--fields holds an empty field name";
                 return std::nullopt;
             }
+        }
+    }
+    if (parser.isSet(options.wordProcessor)) {
+        const std::string name = parser.value(options.wordProcessor).toStdString();
+        line.wordProcessor = host::dde::wordProcessorNamed(name);
+        if (!line.wordProcessor) {
+            error = "--word-processor is winword or writer, not " + name;
+            return std::nullopt;
         }
     }
     line.out = bytesOf(parser.value(options.out));

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "host/dde/UserSettings.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@ namespace app {
 
 // ddexport [--work DIR]
 // ddexport export TABLE [--fields NAME,NAME,...] [--work DIR] [--out FILE.docx|-] [--progress]
+//                       [--word-processor winword|writer]
 struct CommandLine {
     bool help = false;    // -h, --help: the help text, and nothing else is done
     bool version = false; // --version
@@ -19,6 +22,8 @@ struct CommandLine {
     std::optional<std::vector<std::string>> fields; // nothing: every field the table offers
     std::string out;            // "" when no copy is asked for; the name's bytes as given
     bool progress = false;      // the progress line also when standard error is no terminal
+    // The word processor that the winword this run starts drives; nothing: the setting's.
+    std::optional<host::dde::WordProcessor> wordProcessor;
     bool platformGiven = false; // Qt's -platform NAME, which the form's window passes on to Qt
 };
 

@@ -3,6 +3,7 @@
 #include "app/DocumentSave.h"
 
 #include "export/WordCommands.h"
+#include "host/dde/UserSettings.h"
 #include "host/system/Text.h"
 #include "host/system/WinwordFolders.h"
 
@@ -50,9 +51,7 @@ std::string DocumentSave::unacceptablePlace(const std::string& answer) const {
 }
 
 std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes) {
-    using namespace std::chrono_literals;
-    constexpr std::uint64_t bytesPerSecond = 256 * 1024;
-    return 5s + std::chrono::seconds(documentBytes / bytesPerSecond);
+    return host::dde::saveAnswerTimeFor(host::dde::wordProcessorInUse(), documentBytes);
 }
 
 std::string documentTitle(const std::string& table) {

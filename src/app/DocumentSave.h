@@ -11,7 +11,7 @@
 namespace app {
 
 // How long winword may take to answer the save of a document that holds `documentBytes` of
-// text: a few seconds, plus one second for every 256 KiB.
+// text, with the word processor in use (see host::dde::saveAnswerTimeFor).
 std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes);
 
 // The title that a document of `table` carries: the table's own name, without folder, alias or

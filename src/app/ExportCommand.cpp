@@ -102,7 +102,7 @@ int runExportCommand(const CommandLine& line, const host::data::Session& session
     }
     host::system::ProcessStarter processes(
         host::system::ProgramPlaces::ofThisProcess(session.aliases().workDir()));
-    ScriptPrograms programs(processes);
+    ScriptPrograms programs(processes, line.wordProcessor);
     host::system::Desktop desktop({.programs = &programs});
     StderrMessageBoxes boxes;
     host::qt::Host host(Services{.messageBoxes = &boxes, .desktop = &desktop, .session = &session});

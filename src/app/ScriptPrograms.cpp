@@ -10,7 +10,11 @@ bool ScriptPrograms::start(const std::string& command) {
     if (host::system::programIdentity(command) != "WINWORD") {
         return programs_.start(command);
     }
-    return programs_.start(command + " --idle-exit " + std::to_string(kWinwordIdleExit.count()));
+    std::string started = command + " --idle-exit " + std::to_string(kWinwordIdleExit.count());
+    if (engine_) {
+        started += std::string(" --engine ") + host::dde::wordProcessorName(*engine_);
+    }
+    return programs_.start(started);
 }
 
 } // namespace app

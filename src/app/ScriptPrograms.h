@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "host/dde/UserSettings.h"
 #include "host/system/ProgramStarter.h"
 
 #include <chrono>
+#include <optional>
 
 namespace app {
 
@@ -15,13 +17,17 @@ inline constexpr std::chrono::seconds kWinwordIdleExit{60};
 // Starts programs for the export command as `programs` does, but tells a winword to end
 // itself once it is idle: without a display no one would ever close it. (With a window it
 // stays for the person who sees it.)
+// A word processor named on the command line goes to winword as its engine.
 class ScriptPrograms final : public host::system::ProgramStarter {
 public:
-    explicit ScriptPrograms(host::system::ProgramStarter& programs) : programs_(programs) {}
+    explicit ScriptPrograms(host::system::ProgramStarter& programs,
+                            std::optional<host::dde::WordProcessor> engine = {})
+        : programs_(programs), engine_(engine) {}
     bool start(const std::string& command) override;
 
 private:
     host::system::ProgramStarter& programs_;
+    std::optional<host::dde::WordProcessor> engine_;
 };
 
 } // namespace app

@@ -44,6 +44,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The word processor decides how long its answers may take.
+    std::optional<host::dde::WordProcessor> wordProcessor = line->wordProcessor;
+    if (!wordProcessor) {
+        wordProcessor = host::dde::configuredWordProcessor(&error);
+        if (!wordProcessor) {
+            std::cerr << "ddexport: " << error << "\n";
+            return 2;
+        }
+    }
+    host::dde::useWordProcessor(*wordProcessor);
+
     app::routeQtMessages(line->exportCommand);
     // The export command runs the form without a window; the programs it starts must not
     // inherit that, so the setting is taken back once Qt has read it.

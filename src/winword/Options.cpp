@@ -4,6 +4,7 @@
 
 #include "ProgramVersion.h"
 #include "host/system/WinwordFolders.h"
+#include "winword/WriterEngine.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -30,12 +31,19 @@ struct Switches {
                              "The paper of new documents: a4 or letter (default: from the "
                              "locale, LC_PAPER, else LC_ALL or LANG).",
                              "a4|letter"};
+    QCommandLineOption engine{
+        "engine",
+        QString("The document engine: winword (its own .docx, the default) or writer "
+                "(LibreOffice Writer%1). Default: the word in "
+                "$XDG_CONFIG_HOME/ddexport/word-processor.")
+            .arg(winword::writerEngineBuilt() ? "" : "; not available in this build"),
+        "NAME"};
     // Qt's own option, spelt with one dash ("-platform offscreen").
     QCommandLineOption platform{"platform", "The window: Qt's platform plugin.", "NAME"};
 
     void addTo(QCommandLineParser& parser) const {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, saveDir, log, headless, idleExit, paper, platform});
+        parser.addOptions({help, version, saveDir, log, headless, idleExit, paper, engine, platform});
     }
 };
 
@@ -86,12 +94,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             return std::nullopt;
         }
     }
+    if (parser.isSet(switches.engine)) {
+        const std::string name = parser.value(switches.engine).toStdString();
+        options.engine = host::dde::wordProcessorNamed(name);
+        if (!options.engine) {
+            *error = "--engine is winword or writer, not " + name;
+            return std::nullopt;
+        }
+    }
     return options;
 }
 
 std::string usage() {
     return "usage: winword [--save-dir DIR] [--log FILE] [--headless] [--idle-exit SECONDS]\n"
-           "               [--paper a4|letter]\n";
+           "               [--paper a4|letter]\n"
+           "               [--engine winword|writer]\n";
 }
 
 std::string helpText() {
@@ -101,7 +118,8 @@ std::string helpText() {
     const QString qtText = parser.helpText();
     return usage() +
            "Serves the DDE service WINWORD and saves every new document as DocumentN.docx\n"
-           "in the save folder.\n\n" +
+           "in the save folder; with the writer engine each document is also open in\n"
+           "LibreOffice Writer.\n\n" +
            qtText.mid(qtText.indexOf("Options:")).toStdString();
 }
 

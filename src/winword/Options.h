@@ -3,6 +3,7 @@
 #pragma once
 
 #include "winword/Page.h"
+#include "host/dde/UserSettings.h"
 
 #include <chrono>
 #include <optional>
@@ -21,6 +22,8 @@ struct Options {
     std::optional<std::chrono::seconds> idleExit;
     // The paper of every new document; nothing: the user's locale decides.
     std::optional<Paper> paper;
+    // The document engine --engine names; nothing: the user's setting decides.
+    std::optional<host::dde::WordProcessor> engine;
     bool help = false;
     bool version = false;
 };

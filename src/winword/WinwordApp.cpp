@@ -15,12 +15,15 @@
 #include "winword/SaveQueue.h"
 #include "winword/WinwordWindow.h"
 #include "winword/WordProcessor.h"
+#include "winword/WriterEngine.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -106,6 +109,36 @@ void report(WinwordWindow* window, FrameLog& log, const std::string& text) {
     }
 }
 
+// The engine the options or the user's setting choose; null with the reason when it cannot be.
+std::unique_ptr<DocumentEngine> chooseEngine(const Options& options, bool headless,
+                                             SaveRunner& saves, std::string* error) {
+    std::optional<host::dde::WordProcessor> chosen = options.engine;
+    if (!chosen) {
+        chosen = host::dde::configuredWordProcessor(error);
+        if (!chosen) {
+            return nullptr;
+        }
+    }
+    if (*chosen == host::dde::WordProcessor::Winword) {
+        return std::make_unique<DocxEngine>(&saves);
+    }
+    WriterSettings settings;
+    // Writer's window needs an X display (or Wayland's); Qt's own platforms are not one.
+    settings.visible = !headless && (std::getenv("DISPLAY") != nullptr ||
+                                     std::getenv("WAYLAND_DISPLAY") != nullptr);
+    const auto runtime =
+        host::dde::trustedRuntimeDirectory(host::dde::CreateMode::CreateIfMissing, error);
+    if (!runtime) {
+        return nullptr;
+    }
+    settings.runtimeFolder = *runtime + "/winword-writer";
+    if (::mkdir(settings.runtimeFolder.c_str(), 0700) != 0 && errno != EEXIST) {
+        *error = "cannot make " + settings.runtimeFolder + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    return makeWriterEngine(settings, error);
+}
+
 } // namespace
 
 int runWinword(int argc, char** argv) {
@@ -171,7 +204,13 @@ int runWinword(int argc, char** argv) {
     }
 
     SaveQueue saves(saveFolder, host::system::winwordFallbackFolder());
-    WordProcessor processor(saveFolder, std::make_unique<DocxEngine>(&saves));
+    std::unique_ptr<DocumentEngine> engine = chooseEngine(*options, headless, saves, &error);
+    if (!engine) {
+        std::fprintf(stderr, "winword: %s\n", error.c_str());
+        return 2;
+    }
+    log.event("document engine: " + engine->name());
+    WordProcessor processor(saveFolder, std::move(engine));
     DocumentInfo defaults;
     defaults.author = userName();
     defaults.language = languageFromEnvironment();

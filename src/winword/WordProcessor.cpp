@@ -42,7 +42,10 @@ WordProcessor::WordProcessor(std::string saveFolder, std::unique_ptr<DocumentEng
     : saveFolder_(std::move(saveFolder)),
       engine_(engine != nullptr ? std::move(engine) : std::make_unique<DocxEngine>()) {}
 
-WordProcessor::~WordProcessor() = default;
+WordProcessor::~WordProcessor() {
+    // The engine's documents go while their engine is still there.
+    documents_.clear();
+}
 
 WordProcessor::Result WordProcessor::execute(ConversationId conversation,
                                              std::string_view command) {

@@ -5,6 +5,7 @@
 #include "host/data/FileNames.h"
 #include "host/data/postgres/ConnectionString.h"
 #include "host/system/RegularFile.h"
+#include "host/dde/UserSettings.h"
 
 #include <QString>
 #include <cctype>
@@ -166,15 +167,7 @@ bool Aliases::set(const std::string& alias, const std::string& target, std::stri
 }
 
 std::string Aliases::defaultConfigFile() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config != nullptr && config[0] == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home != nullptr ? home : "") + "/.config";
-    }
-    return base + "/ddexport/aliases";
+    return host::dde::settingsFolder() + "/aliases";
 }
 
 Aliases Aliases::load(std::string workDir, const std::string& configFile, const Problem& onBad) {

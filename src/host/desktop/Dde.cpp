@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/desktop/Dde.h"
 
+#include "host/dde/UserSettings.h"
 #include "host/desktop/Desktop.h"
 #include "host/ui/Object.h"
 
@@ -18,7 +19,9 @@ constexpr auto startGrace = 10s;
 constexpr auto retryPause = 25ms;
 } // namespace
 
-Dde::Dde(const host::ui::Object& context) : context_(context) {}
+Dde::Dde(const host::ui::Object& context) : context_(context) {
+    channel_.setAnswerTimeout(host::dde::answerTimeFor(host::dde::wordProcessorInUse()));
+}
 
 bool Dde::open(const std::string& service, const std::string& topic) {
     if (channel_.open(service, topic)) {

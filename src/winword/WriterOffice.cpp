@@ -1,0 +1,406 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "winword/WriterOffice.h"
+
+#include <cerrno>
+#include <chrono>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/document/XUndoManagerSupplier.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XReplaceable.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <osl/file.hxx>
+#include <rtl/ustring.hxx>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace winword {
+
+namespace {
+
+using namespace css;
+using rtl::OUString;
+using rtl::OUStringToOString;
+using uno::Reference;
+using uno::UNO_QUERY_THROW;
+
+using Properties = uno::Sequence<beans::PropertyValue>;
+
+Properties properties(std::initializer_list<beans::PropertyValue> values) {
+    return Properties(values.begin(), static_cast<sal_Int32>(values.size()));
+}
+
+OUString toOUString(std::string_view utf8) {
+    return OUString(utf8.data(), static_cast<sal_Int32>(utf8.size()), RTL_TEXTENCODING_UTF8);
+}
+
+OUString toOUString(const std::u16string& text) {
+    return OUString(reinterpret_cast<const sal_Unicode*>(text.data()),
+                    static_cast<sal_Int32>(text.size()));
+}
+
+std::string toUtf8(const OUString& text) {
+    return OUStringToOString(text, RTL_TEXTENCODING_UTF8).getStr();
+}
+
+OUString fileUrl(const std::string& path) {
+    OUString url;
+    osl::FileBase::getFileURLFromSystemPath(toOUString(path), url);
+    return url;
+}
+
+beans::PropertyValue property(const char* name, uno::Any value) {
+    beans::PropertyValue result;
+    result.Name = OUString::createFromAscii(name);
+    result.Value = std::move(value);
+    return result;
+}
+
+// A cursor moves at most this many characters a call.
+constexpr std::size_t kMaxStep = 32767;
+
+void moveRight(const Reference<text::XTextCursor>& cursor, std::size_t count) {
+    while (count > 0) {
+        const auto step = static_cast<sal_Int16>(std::min(count, kMaxStep));
+        cursor->goRight(step, false);
+        count -= static_cast<std::size_t>(step);
+    }
+}
+
+// The cursor to the start of paragraph `index`.
+void gotoParagraph(const Reference<text::XParagraphCursor>& cursor, std::size_t index) {
+    cursor->gotoStart(false);
+    for (std::size_t i = 0; i < index; ++i) {
+        cursor->gotoNextParagraph(false);
+    }
+}
+
+std::string describe(int status) {
+    if (WIFSIGNALED(status)) {
+        return "killed by signal " + std::to_string(WTERMSIG(status));
+    }
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+} // namespace
+
+WriterOffice::WriterOffice(WriterSettings settings)
+    : settings_(std::move(settings)), pipeName_(writerPipeName(settings_.runtimeFolder)) {}
+
+WriterOffice::~WriterOffice() {
+    if (desktop_.is() && started_ != 0 && endedProcess().empty()) {
+        try {
+            desktop_->terminate();
+        } catch (const uno::Exception&) {
+            // It went anyway, or it will be killed below.
+        }
+    }
+    desktop_.clear();
+    remote_.clear();
+    endStartedProcess();
+}
+
+void WriterOffice::connect() {
+    if (!local_.is()) {
+        // The type and service libraries of the office this winword was built against.
+        ::setenv("URE_BOOTSTRAP",
+                 "vnd.sun.star.pathname:" DDEXPORT_LIBREOFFICE_PROGRAM "/fundamentalrc", 0);
+        try {
+            local_ = cppu::defaultBootstrap_InitialComponentContext();
+        } catch (const uno::Exception& e) {
+            throw OfficeFailure{true,
+                                "LibreOffice's UNO runtime cannot be loaded: " + toUtf8(e.Message)};
+        }
+    }
+    if (tryConnect()) {
+        return;
+    }
+    start();
+    const auto deadline = std::chrono::steady_clock::now() + settings_.startLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (abandoned_) {
+            throw OfficeFailure{true, abandonReason_};
+        }
+        if (const std::string ended = endedProcess(); !ended.empty()) {
+            throw OfficeFailure{true, "LibreOffice (" + settings_.program +
+                                          ") ended while starting: " + ended};
+        }
+        if (tryConnect()) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    abandon("LibreOffice did not answer within " + std::to_string(settings_.startLimit.count()) +
+            " s of its start");
+    throw OfficeFailure{true, abandonReason_};
+}
+
+bool WriterOffice::tryConnect() {
+    // The pipe must be a socket of this user's: a LibreOffice of someone else's is never used.
+    const std::string pipe = "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipeName_;
+    struct stat info {};
+    if (::lstat(pipe.c_str(), &info) != 0) {
+        return false;
+    }
+    if (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid()) {
+        throw OfficeFailure{true, pipe + " is not a pipe of this user's: LibreOffice is not used"};
+    }
+    try {
+        const Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(local_);
+        const Reference<uno::XInterface> remote = resolver->resolve(
+            "uno:pipe,name=" + toOUString(pipeName_) + ";urp;StarOffice.ComponentContext");
+        remote_.set(remote, UNO_QUERY_THROW);
+        desktop_ = frame::Desktop::create(remote_);
+        return true;
+    } catch (const connection::NoConnectException&) {
+        return false; // an old pipe, or one not open yet
+    } catch (const uno::Exception& e) {
+        throw OfficeFailure{true, "LibreOffice does not answer on its pipe: " + toUtf8(e.Message)};
+    }
+}
+
+void WriterOffice::start() {
+    const std::string profile = settings_.runtimeFolder + "/profile";
+    std::vector<std::string> words{settings_.program};
+    if (!settings_.visible) {
+        words.emplace_back("--headless");
+    }
+    for (const char* word : {"--norestore", "--nologo", "--nodefault", "--nolockcheck"}) {
+        words.emplace_back(word);
+    }
+    words.push_back("-env:UserInstallation=" + toUtf8(fileUrl(profile)));
+    words.push_back("--accept=pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext");
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // A group of its own: its launcher and the office it runs end together.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = 0;
+    const int failed = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0) {
+        throw OfficeFailure{true, "LibreOffice cannot be started (" + settings_.program +
+                                      "): " + std::strerror(failed)};
+    }
+    const std::lock_guard lock(processMutex_);
+    started_ = pid;
+    endStatus_.clear();
+}
+
+std::string WriterOffice::endedProcess() {
+    const std::lock_guard lock(processMutex_);
+    if (started_ == 0) {
+        return {};
+    }
+    if (endStatus_.empty()) {
+        int status = 0;
+        if (::waitpid(started_, &status, WNOHANG) == started_) {
+            endStatus_ = describe(status);
+        }
+    }
+    return endStatus_;
+}
+
+void WriterOffice::endStartedProcess() {
+    pid_t pid = 0;
+    {
+        const std::lock_guard lock(processMutex_);
+        pid = started_;
+    }
+    if (pid == 0) {
+        return;
+    }
+    // A few seconds to end after terminate(), then the whole group goes.
+    for (int i = 0; i < 50 && endedProcess().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::kill(-pid, SIGKILL);
+    if (endedProcess().empty()) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    const std::lock_guard lock(processMutex_);
+    started_ = 0;
+}
+
+void WriterOffice::abandon(const std::string& why) {
+    if (abandoned_.exchange(true)) {
+        return;
+    }
+    abandonReason_ = why;
+    pid_t pid = 0;
+    {
+        const std::lock_guard lock(processMutex_);
+        pid = endStatus_.empty() ? started_ : 0;
+    }
+    if (pid != 0) {
+        ::kill(-pid, SIGKILL);
+        return;
+    }
+    // An office we found: dropping the bridge ends every call waiting on it.
+    if (local_.is()) {
+        try {
+            const auto bridges = bridge::BridgeFactory::create(local_)->getExistingBridges();
+            for (const auto& bridge : bridges) {
+                Reference<lang::XComponent>(bridge, uno::UNO_QUERY_THROW)->dispose();
+            }
+        } catch (const uno::Exception&) {
+            // Already gone.
+        }
+    }
+}
+
+OfficeFailure WriterOffice::failure(const std::string& what, bool aboutTheDocument) {
+    if (abandoned_) {
+        return {true, abandonReason_};
+    }
+    // A killed office takes a moment to be reaped after its pipe broke.
+    for (int i = 0; i < 20 && started_ != 0; ++i) {
+        if (const std::string ended = endedProcess(); !ended.empty()) {
+            return {true, "LibreOffice ended during the work (" + ended + ")"};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    bool officeAnswers = false;
+    try {
+        officeAnswers = desktop_.is() && desktop_->getComponents().is();
+    } catch (const uno::Exception&) {
+    }
+    if (!officeAnswers) {
+        return {true, "LibreOffice no longer answers (" + what + ")"};
+    }
+    if (aboutTheDocument) {
+        return {false, "the document was closed in LibreOffice Writer (" + what + ")"};
+    }
+    return {false, "LibreOffice Writer: " + what};
+}
+
+OfficeDocument WriterOffice::newDocument() {
+    if (!desktop_.is()) {
+        connect();
+    }
+    const Properties arguments = properties({property("Hidden", uno::Any(!settings_.visible))});
+    const Reference<lang::XComponent> component =
+        desktop_->loadComponentFromURL("private:factory/swriter", "_blank", 0, arguments);
+    OfficeDocument made;
+    made.document.set(component, UNO_QUERY_THROW);
+    // No one undoes an export step by step; the undo list would only cost memory.
+    Reference<document::XUndoManagerSupplier>(component, UNO_QUERY_THROW)->getUndoManager()->lock();
+    made.cursor = made.document->getText()->createTextCursor();
+    return made;
+}
+
+void WriterOffice::append(OfficeDocument& document, const std::u16string& text) {
+    document.document->getText()->insertString(Reference<text::XTextRange>(document.cursor.get()),
+                                               toOUString(text), false);
+}
+
+void WriterOffice::insertAt(OfficeDocument& document, WriterPosition at,
+                            const std::u16string& text) {
+    const Reference<text::XParagraphCursor> cursor(document.cursor, UNO_QUERY_THROW);
+    gotoParagraph(cursor, at.paragraph);
+    moveRight(document.cursor, at.column);
+    append(document, text);
+}
+
+void WriterOffice::makeTable(OfficeDocument& document, const TableOrder& order) {
+    const Reference<text::XText> body = document.document->getText();
+    const Reference<text::XParagraphCursor> from(body->createTextCursor(), UNO_QUERY_THROW);
+    // Tabs that must stay text are hidden from the conversion behind a mark.
+    for (const LongRow& row : order.longRows) {
+        gotoParagraph(from, order.first + row.paragraph);
+        std::size_t column = 0;
+        for (std::size_t tab : row.keptTabs) {
+            moveRight(Reference<text::XTextCursor>(from.get()), tab - column);
+            from->goRight(1, true);
+            from->setString(OUString(static_cast<sal_Unicode>(order.keptTabMark)));
+            from->collapseToEnd();
+            column = tab + 1;
+        }
+    }
+    gotoParagraph(from, order.first);
+    const Reference<text::XParagraphCursor> to(body->createTextCursorByRange(from->getStart()),
+                                               UNO_QUERY_THROW);
+    for (std::size_t i = order.first; i < order.last; ++i) {
+        to->gotoNextParagraph(false);
+    }
+    to->gotoEndOfParagraph(false);
+
+    const Reference<frame::XModel> model(document.document, UNO_QUERY_THROW);
+    const Reference<frame::XController> controller = model->getCurrentController();
+    const Reference<text::XTextViewCursor> view =
+        Reference<text::XTextViewCursorSupplier>(controller, UNO_QUERY_THROW)->getViewCursor();
+    view->gotoRange(from->getStart(), false);
+    view->gotoRange(to->getEnd(), true);
+    const Reference<frame::XDispatchHelper> dispatcher = frame::DispatchHelper::create(remote_);
+    const Reference<frame::XDispatchProvider> frame(controller->getFrame(), UNO_QUERY_THROW);
+    const Properties arguments = properties({property("Delimiter", uno::Any(OUString("\t")))});
+    dispatcher->executeDispatch(frame, ".uno:ConvertTextToTable", "", 0, arguments);
+
+    const Reference<beans::XPropertySet> where(view, UNO_QUERY_THROW);
+    Reference<text::XTextTable> table;
+    where->getPropertyValue("TextTable") >>= table;
+    if (!table.is()) {
+        throw OfficeFailure{false, "LibreOffice Writer made no table of the text"};
+    }
+    const Reference<table::XTableColumns> columns = table->getColumns();
+    if (columns->getCount() < order.columns) {
+        columns->insertByIndex(columns->getCount(), order.columns - columns->getCount());
+    }
+    const Reference<beans::XPropertySet> properties(table, UNO_QUERY_THROW);
+    properties->setPropertyValue("RepeatHeadline", uno::Any(true));
+    properties->setPropertyValue("HeaderRowCount", uno::Any(sal_Int32{1}));
+    if (!order.longRows.empty()) {
+        const Reference<util::XReplaceable> replaceable(document.document, UNO_QUERY_THROW);
+        const Reference<util::XReplaceDescriptor> marks = replaceable->createReplaceDescriptor();
+        marks->setSearchString(OUString(static_cast<sal_Unicode>(order.keptTabMark)));
+        marks->setReplaceString("\t");
+        replaceable->replaceAll(Reference<util::XSearchDescriptor>(marks.get()));
+    }
+    // Further text goes after the table, as in winword's own document.
+    document.cursor->gotoEnd(false);
+}
+
+void WriterOffice::store(OfficeDocument& document, const std::string& path, FileFormat format) {
+    const char* filter = format == FileFormat::Odt ? "writer8" : "MS Word 2007 XML";
+    const Properties arguments =
+        properties({property("FilterName", uno::Any(OUString::createFromAscii(filter))),
+                    property("Overwrite", uno::Any(true))});
+    Reference<frame::XStorable>(document.document, UNO_QUERY_THROW)
+        ->storeToURL(fileUrl(path), arguments);
+}
+
+} // namespace winword
