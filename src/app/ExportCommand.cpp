@@ -13,6 +13,7 @@
 #include "host/data/TCursor.h"
 #include "host/desktop/Desktop.h"
 #include "host/qt/Host.h"
+#include "host/system/Text.h"
 #include "host/ui/Runtime.h"
 #include "shell/ExportForm.h"
 #include "tables/ExportTableField.h"
@@ -163,6 +164,10 @@ int runExportCommand(const CommandLine& line, const host::data::Session& session
     if (!outcome.documentMade && !outcome.linkError.empty()) {
         std::cerr << "ddexport: the link to WinWord could not be made: " << outcome.linkError
                   << "\n";
+    }
+    if (!outcome.lastRefusal.empty()) {
+        std::cerr << "ddexport: the word processor refused a command: "
+                  << host::system::shownText(outcome.lastRefusal) << "\n";
     }
     int status = 0;
     // Where the document went is worth knowing even when the export itself fell short.

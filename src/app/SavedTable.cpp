@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <memory>
 #include <string_view>
 #include <unistd.h>
@@ -23,13 +24,35 @@ struct EntryCloser {
     void operator()(zip_file_t* entry) const { zip_fclose(entry); }
 };
 
-constexpr std::string_view kWordprocessingMl =
-    "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+// Where a format keeps its text and what it calls a table's parts.
+struct TableMarkup {
+    const char* part;
+    std::string_view space;
+    std::string_view table;
+    std::string_view row;
+    std::string_view cell;
+};
+constexpr TableMarkup kDocx{"word/document.xml",
+                            "http://schemas.openxmlformats.org/wordprocessingml/2006/main", "tbl",
+                            "tr", "tc"};
+constexpr TableMarkup kOdt{"content.xml", "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+                           "table", "table-row", "table-cell"};
+
+// An .odt by its name (as the word processor saves it); every other name is a .docx.
+const TableMarkup& markupOf(const std::string& path) {
+    constexpr std::string_view odt = ".odt";
+    const bool isOdt =
+        path.size() >= odt.size() &&
+        std::equal(odt.begin(), odt.end(), path.end() - odt.size(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return isOdt ? kOdt : kDocx;
+}
 
 // Counts the rows of the first table and the cells of each, as the XML streams past.
 class TableShape final : public MarkupScanner::Listener {
 public:
-    TableShape(std::int64_t rows, int cells) : rows_(rows), cells_(cells) {}
+    TableShape(const TableMarkup& markup, std::int64_t rows, int cells)
+        : markup_(markup), rows_(rows), cells_(cells) {}
 
     bool done() const override { return finished_ || !problem_.empty(); }
     bool sawTable() const { return depth_ > 0 || finished_; }
@@ -37,29 +60,30 @@ public:
     const std::string& problem() const { return problem_; }
 
     void start(std::string_view name) override {
-        if (name == "tbl") {
+        if (name == markup_.table) {
             ++depth_;
-        } else if (depth_ == 1 && name == "tr") {
+        } else if (depth_ == 1 && name == markup_.row) {
             ++row_;
             cell_ = 0;
             if (row_ > rows_) {
                 problem_ = "it has more than " + std::to_string(rows_) + " rows: row " +
                            std::to_string(row_) + " was never sent";
             }
-        } else if (depth_ == 1 && name == "tc") {
+        } else if (depth_ == 1 && name == markup_.cell) {
             ++cell_;
         }
     }
     void end(std::string_view name) override {
-        if (name == "tbl" && --depth_ == 0) {
+        if (name == markup_.table && --depth_ == 0) {
             finished_ = true;
-        } else if (depth_ == 1 && name == "tr" && cell_ != cells_) {
+        } else if (depth_ == 1 && name == markup_.row && cell_ != cells_) {
             problem_ = "row " + std::to_string(row_) + " has " + std::to_string(cell_) +
                        " cells, not " + std::to_string(cells_);
         }
     }
 
 private:
+    const TableMarkup& markup_;
     std::int64_t rows_;
     int cells_;
     int depth_ = 0; // of tables inside tables: only the outermost one's rows count
@@ -110,12 +134,13 @@ std::string checkSavedTable(const std::string& path, std::int64_t rows, int cell
         zip_error_fini(&details);
         return text;
     }
-    std::unique_ptr<zip_file_t, EntryCloser> part(zip_fopen(archive.get(), "word/document.xml", 0));
+    const TableMarkup& markup = markupOf(path);
+    std::unique_ptr<zip_file_t, EntryCloser> part(zip_fopen(archive.get(), markup.part, 0));
     if (!part) {
         return unreadable + zip_strerror(archive.get());
     }
-    TableShape shape(rows, cells);
-    MarkupScanner scanner(kWordprocessingMl, shape);
+    TableShape shape(markup, rows, cells);
+    MarkupScanner scanner(markup.space, shape);
     std::array<char, 1 << 16> buffer{};
     std::uint64_t unpacked = 0;
     while (!shape.done()) {

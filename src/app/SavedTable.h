@@ -19,10 +19,10 @@ struct ReadBackLimits {
 // `textBytes` of text, and a time that reading that much never needs.
 ReadBackLimits readBackLimits(std::int64_t rows, int cells, std::uint64_t textBytes);
 
-// Reads a saved .docx back, streaming its document part, and checks that its first table has
-// `rows` rows (the header and one per record) of `cells` cells each. Empty when it does;
-// otherwise what differs, naming the first row that does, or why the file cannot be read (it
-// must be a regular file, and its part must unpack within the limits).
+// Reads a saved .docx (or, by its name, .odt) back, streaming its document part, and checks that
+// its first table has `rows` rows (the header and one per record) of `cells` cells each. Empty when
+// it does; otherwise what differs, naming the first row that does, or why the file cannot be read
+// (it must be a regular file, and its part must unpack within the limits).
 std::string checkSavedTable(const std::string& path, std::int64_t rows, int cells,
                             const ReadBackLimits& limits);
 // The same within the limits of a table without text.

@@ -88,6 +88,7 @@ void ExportButton::runExport() {
                 outcome_.documentMade = true;
                 exportRecords(tcC, ddeChannel, liRecs);
             } else {
+                outcome_.lastRefusal = ddeChannel.channel().lastAnswer();
                 msgInfo("DDE Problem", "Unable to open new WinWord document.");
             }
         } else {
@@ -175,6 +176,10 @@ bool ExportButton::send(host::system::Dde& ddeChannel, const std::string& comman
                         int recordsThrough) {
     if (ddeChannel.execute(command)) {
         return true;
+    }
+    if (ddeChannel.lastErrorKind() == host::dde::ChannelError::Refused &&
+        !ddeChannel.channel().lastAnswer().empty()) {
+        outcome_.lastRefusal = ddeChannel.channel().lastAnswer();
     }
     if (ddeChannel.lastErrorKind() == host::dde::ChannelError::LinkLost && !outcome_.linkLost()) {
         outcome_.linkLostAfter = recordsThrough;

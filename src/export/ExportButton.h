@@ -37,6 +37,8 @@ struct ExportOutcome {
     int linkLostAfter = -1;
     // Why the link could not be made, or was lost; empty when it held.
     std::string linkError;
+    // The word processor's reason for the last command it refused, when it gave one.
+    std::string lastRefusal;
     bool linkLost() const { return linkLostAfter >= 0; }
     bool anyRefused() const {
         return headerRefused || recordsRefused > 0 || recordsTooLong > 0 || !selectionMade ||

@@ -28,6 +28,9 @@ struct Options {
     bool version = false;
 };
 
+// The LibreOffice program that the writer engine starts, when not the one it was built for.
+inline constexpr const char* kLibreOfficeVariable = "WINWORD_LIBREOFFICE";
+
 // Reads the command line (without the program's name); the save folder falls back to
 // $WINWORD_SAVE_DIR. Gives nothing (and the reason) for an unknown option, a missing value or
 // a bad one. Needs no application object.

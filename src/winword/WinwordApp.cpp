@@ -132,6 +132,9 @@ std::unique_ptr<DocumentEngine> chooseEngine(const Options& options, bool headle
         return nullptr;
     }
     settings.runtimeFolder = *runtime + "/winword-writer";
+    if (const char* program = std::getenv(kLibreOfficeVariable); program != nullptr) {
+        settings.program = program;
+    }
     if (::mkdir(settings.runtimeFolder.c_str(), 0700) != 0 && errno != EEXIST) {
         *error = "cannot make " + settings.runtimeFolder + ": " + std::strerror(errno);
         return nullptr;

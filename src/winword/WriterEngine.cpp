@@ -511,7 +511,11 @@ bool writerEngineBuilt() {
 }
 
 std::unique_ptr<DocumentEngine> makeWriterEngine(const WriterSettings& settings, std::string*) {
-    return std::make_unique<WriterEngine>(settings);
+    WriterSettings chosen = settings;
+    if (chosen.program.empty()) {
+        chosen.program = DDEXPORT_LIBREOFFICE_PROGRAM "/soffice.bin";
+    }
+    return std::make_unique<WriterEngine>(std::move(chosen));
 }
 
 std::string writerPipeName(const std::string& runtimeFolder) {

@@ -19,7 +19,8 @@ struct WriterSettings {
     // profile there, and its pipe is named after it, so that each runtime folder has a
     // LibreOffice of its own and a later winword finds the one still running.
     std::string runtimeFolder;
-    std::string program = "soffice";
+    // LibreOffice's own program (not its launcher, which would outlive a killed winword).
+    std::string program;
     // How long LibreOffice may take to start and answer.
     std::chrono::seconds startLimit{90};
 };

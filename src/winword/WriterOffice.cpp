@@ -27,13 +27,11 @@
 #include <fcntl.h>
 #include <osl/file.hxx>
 #include <rtl/ustring.hxx>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace winword {
 
@@ -96,12 +94,19 @@ void gotoParagraph(const Reference<text::XParagraphCursor>& cursor, std::size_t 
     }
 }
 
+std::string describeExit(int code) {
+    return "exit status " + std::to_string(code);
+}
+
 std::string describe(int status) {
     if (WIFSIGNALED(status)) {
         return "killed by signal " + std::to_string(WTERMSIG(status));
     }
-    return "exit status " + std::to_string(WEXITSTATUS(status));
+    return describeExit(WEXITSTATUS(status));
 }
+
+constexpr int kRestartStatus = 81;
+constexpr int kMaxRestarts = 3;
 
 } // namespace
 
@@ -137,12 +142,19 @@ void WriterOffice::connect() {
         return;
     }
     start();
+    int restarts = 0;
     const auto deadline = std::chrono::steady_clock::now() + settings_.startLimit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (abandoned_) {
             throw OfficeFailure{true, abandonReason_};
         }
         if (const std::string ended = endedProcess(); !ended.empty()) {
+            // A new profile's first start ends with this status and asks to be started again
+            // (LibreOffice's own launcher does the same).
+            if (ended == describeExit(kRestartStatus) && restarts++ < kMaxRestarts) {
+                start();
+                continue;
+            }
             throw OfficeFailure{true, "LibreOffice (" + settings_.program +
                                           ") ended while starting: " + ended};
         }
@@ -181,6 +193,10 @@ bool WriterOffice::tryConnect() {
 }
 
 void WriterOffice::start() {
+    if (::access(settings_.program.c_str(), X_OK) != 0) {
+        throw OfficeFailure{true, "LibreOffice is not installed: " + settings_.program + ": " +
+                                      std::strerror(errno)};
+    }
     const std::string profile = settings_.runtimeFolder + "/profile";
     std::vector<std::string> words{settings_.program};
     if (!settings_.visible) {
@@ -197,23 +213,30 @@ void WriterOffice::start() {
     }
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // A group of its own: its launcher and the office it runs end together.
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t pid = 0;
-    const int failed = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (failed != 0) {
-        throw OfficeFailure{true, "LibreOffice cannot be started (" + settings_.program +
-                                      "): " + std::strerror(failed)};
+    // Looked up before the fork: the child only makes calls that are safe there.
+    const std::string path = settings_.program;
+    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A group of its own, and it dies with this thread: a winword that is killed leaves no
+        // LibreOffice behind.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) {
+            ::_exit(127);
+        }
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            ::dup2(devNull, fd);
+        }
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    const int forkError = errno;
+    ::close(devNull);
+    if (pid < 0) {
+        throw OfficeFailure{true, std::string("LibreOffice cannot be started: ") +
+                                      std::strerror(forkError)};
     }
     const std::lock_guard lock(processMutex_);
     started_ = pid;

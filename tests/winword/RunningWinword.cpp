@@ -165,6 +165,31 @@ RunningWinword::~RunningWinword() {
     }
 }
 
+void RunningWinword::setEnvironmentVariable(const QString& name, const QString& value) {
+    QProcessEnvironment environment = process_.processEnvironment();
+    environment.insert(name, value);
+    process_.setProcessEnvironment(environment);
+}
+
+std::vector<int> RunningWinword::officeProcesses() const {
+    std::vector<int> found;
+    const QByteArray folder = QFile::encodeName(runtime_.path());
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        QFile commandLine("/proc/" + entry + "/cmdline");
+        if (!number || !commandLine.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray words = commandLine.readAll();
+        if (words.startsWith(QByteArray(DDEXPORT_LIBREOFFICE_PROGRAM) + "/soffice.bin") &&
+            words.contains(folder)) {
+            found.push_back(pid);
+        }
+    }
+    return found;
+}
+
 QString RunningWinword::program() {
     // Tests and programs share one bin/ folder, so winword sits beside the test as well.
     const char* build = std::getenv("DDEXPORT_BUILD_DIR");
@@ -281,6 +306,60 @@ PandocTable readTableWithLibreOffice(const QString& docxPath) {
         table.error = "LibreOffice wrote no readable document: " + xml.errorString().toStdString();
     } else if (table.rows.empty()) {
         table.error = "no table in " + docxPath.toStdString();
+    }
+    return table;
+}
+
+namespace {
+
+// Debian's python3, which has python3-docx.
+constexpr const char* kPython = "/usr/bin/python3";
+
+QByteArray runPython(const char* script, const QString& path, std::string* error) {
+    QProcess python;
+    python.start(kPython, {"-c", script, path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        python.kill();
+        python.waitForFinished();
+        *error = "python3 failed: " + python.readAllStandardError().toStdString();
+        return {};
+    }
+    return python.readAllStandardOutput();
+}
+
+} // namespace
+
+PandocTable readTableWithPythonDocx(const QString& docxPath) {
+    static const char* script = R"(
+import docx, json, sys
+table = docx.Document(sys.argv[1]).tables[0]
+print(json.dumps([[cell.text for cell in row.cells] for row in table.rows]))
+)";
+    PandocTable table;
+    const QByteArray out = runPython(script, docxPath, &table.error);
+    for (const auto row : QJsonDocument::fromJson(out).array()) {
+        table.rows.emplace_back();
+        for (const auto cell : row.toArray()) {
+            table.rows.back().push_back(cell.toString().toStdString());
+        }
+    }
+    if (table.error.empty() && table.rows.empty()) {
+        table.error = "no table in " + docxPath.toStdString();
+    }
+    return table;
+}
+
+PandocTable readOdtTable(const QString& odtPath) {
+    static const char* script = R"(
+import sys, zipfile
+sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("content.xml"))
+)";
+    PandocTable table;
+    const QByteArray content = runPython(script, odtPath, &table.error);
+    QXmlStreamReader xml(content);
+    readOdfTable(xml, table);
+    if (table.error.empty() && table.rows.empty()) {
+        table.error = "no table in " + odtPath.toStdString();
     }
     return table;
 }

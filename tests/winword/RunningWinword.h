@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -40,6 +41,10 @@ public:
     QProcess& process() { return process_; }
 
     static QString program();
+    // Sets a variable of winword's environment (before start()).
+    void setEnvironmentVariable(const QString& name, const QString& value);
+    // The LibreOffice processes that keep their profile in this winword's runtime folder.
+    std::vector<int> officeProcesses() const;
 
 private:
     QTemporaryDir runtime_;
@@ -60,6 +65,11 @@ PandocTable readTableWithPandoc(const QString& docxPath);
 // Reads a .docx with LibreOffice (converted to flat ODF) and gives the cells of its first
 // table, row by row, each cell as plain text with "\n" for its line breaks.
 PandocTable readTableWithLibreOffice(const QString& docxPath);
+// Reads a .docx with python3-docx and gives the text of each cell of its first table (tabs
+// as "\t", line breaks as "\n").
+PandocTable readTableWithPythonDocx(const QString& docxPath);
+// Reads the content.xml of a .odt and gives the cells of its first table, as above.
+PandocTable readOdtTable(const QString& odtPath);
 // All paragraphs outside tables, as plain text.
 std::vector<std::string> readParagraphsWithPandoc(const QString& docxPath, std::string* error);
 
