@@ -20,8 +20,8 @@ struct CommandLine {
     std::string workDir; // "" is the current directory; a path's bytes as given
     std::string table;
     std::optional<std::vector<std::string>> fields; // nothing: every field the table offers
-    std::string out;            // "" when no copy is asked for; the name's bytes as given
-    bool progress = false;      // the progress line also when standard error is no terminal
+    std::string out;       // "" when no copy is asked for; the name's bytes as given
+    bool progress = false; // the progress line also when standard error is no terminal
     // The word processor that the winword this run starts drives; nothing: the setting's.
     std::optional<host::dde::WordProcessor> wordProcessor;
     bool platformGiven = false; // Qt's -platform NAME, which the form's window passes on to Qt

@@ -11,6 +11,7 @@
 #include "export/ExportButton.h"
 #include "host/data/Session.h"
 #include "host/data/TCursor.h"
+#include "host/dde/UserSettings.h"
 #include "host/desktop/Desktop.h"
 #include "host/qt/Host.h"
 #include "host/system/Text.h"
@@ -95,7 +96,8 @@ std::string copyToStandardOutput(const std::string& path) {
 int runExportCommand(const CommandLine& line, const host::data::Session& session) {
     OutFile out;
     if (!line.out.empty()) {
-        out = checkOutFile(line.out);
+        out = checkOutFile(line.out, writableExtensions(host::dde::wordProcessorName(
+                                         host::dde::wordProcessorInUse())));
         if (!out.problem.empty()) {
             std::cerr << "ddexport: " << out.problem << "\n";
             return 2;

@@ -99,7 +99,11 @@ std::string unwritable(const std::string& fileName, const std::vector<std::strin
 
 } // namespace
 
-std::vector<std::string> writableExtensions(std::string_view) {
+std::vector<std::string> writableExtensions(std::string_view engine) {
+    // LibreOffice Writer stores through its own filters, ODF as well.
+    if (engine == "writer") {
+        return {".docx", ".odt"};
+    }
     return {".docx"};
 }
 

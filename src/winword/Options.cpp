@@ -43,7 +43,8 @@ struct Switches {
 
     void addTo(QCommandLineParser& parser) const {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, saveDir, log, headless, idleExit, paper, engine, platform});
+        parser.addOptions(
+            {help, version, saveDir, log, headless, idleExit, paper, engine, platform});
     }
 };
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "winword/Page.h"
 #include "host/dde/UserSettings.h"
+#include "winword/Page.h"
 
 #include <chrono>
 #include <optional>

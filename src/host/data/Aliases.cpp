@@ -4,8 +4,8 @@
 
 #include "host/data/FileNames.h"
 #include "host/data/postgres/ConnectionString.h"
-#include "host/system/RegularFile.h"
 #include "host/dde/UserSettings.h"
+#include "host/system/RegularFile.h"
 
 #include <QString>
 #include <cctype>
