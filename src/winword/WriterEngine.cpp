@@ -120,11 +120,8 @@ private:
     std::thread thread_;
 };
 
-// The failure of a call, and whether LibreOffice went with it.
-struct CallOutcome {
-    std::string reason;
-    bool officeLost = false;
-};
+// The failure of a call, and what went with it; an empty reason when it succeeded.
+using CallOutcome = OfficeFailure;
 
 // One LibreOffice and the documents in it, as the worker sees them.
 struct Office {
@@ -142,20 +139,20 @@ struct WriterHandle {
 
 template <class Call> CallOutcome attempt(Office& office, WriterHandle* handle, Call call) {
     if (handle != nullptr && !handle->unusable.empty()) {
-        return {handle->unusable, false};
+        return {Lost::Document, handle->unusable};
     }
     CallOutcome outcome;
     try {
         call();
         return {};
     } catch (const OfficeFailure& failure) {
-        outcome = {failure.reason, failure.officeLost};
+        outcome = failure;
     } catch (const css::uno::Exception& e) {
-        const OfficeFailure failure = office.office.failure(
-            rtl::OUStringToOString(e.Message, RTL_TEXTENCODING_UTF8).getStr(), handle != nullptr);
-        outcome = {failure.reason, failure.officeLost};
+        outcome =
+            office.office.failure(rtl::OUStringToOString(e.Message, RTL_TEXTENCODING_UTF8).getStr(),
+                                  handle != nullptr ? CallOn::Document : CallOn::Office);
     }
-    if (outcome.officeLost) {
+    if (outcome.lost == Lost::Office) {
         office.office.abandon(outcome.reason);
     }
     if (handle != nullptr) {
@@ -195,13 +192,15 @@ private:
 // A save of a Writer document: stored by Writer's own filters.
 class WriterImage final : public DocumentImage {
 public:
-    WriterImage(WriterEngine& engine, std::shared_ptr<WriterHandle> handle, Clock::duration limit)
-        : engine_(engine), handle_(std::move(handle)), limit_(limit) {}
+    WriterImage(WriterEngine& engine, std::shared_ptr<WriterHandle> handle, std::string title,
+                Clock::duration limit)
+        : engine_(engine), handle_(std::move(handle)), title_(std::move(title)), limit_(limit) {}
     bool write(const std::string& path, FileFormat format, std::string* error) const override;
 
 private:
     WriterEngine& engine_;
     std::shared_ptr<WriterHandle> handle_;
+    std::string title_;
     Clock::duration limit_;
 };
 
@@ -292,7 +291,7 @@ public:
         worker_.post(std::move(what), limit, [this, office, handle, call, then] {
             const CallOutcome outcome = attempt(*office, handle.get(), call);
             deliver([this, office, outcome, then] {
-                if (outcome.officeLost && office == current_) {
+                if (outcome.lost == Lost::Office && office == current_) {
                     lost_ = outcome.reason;
                 }
                 then(outcome);
@@ -315,7 +314,7 @@ public:
         });
         // The watchdog ends the call at its limit; this wait only outlasts it.
         if (result.wait_for(limit + 30s) != std::future_status::ready) {
-            return {"LibreOffice did not store the document in time", true};
+            return {Lost::Office, "LibreOffice did not store the document in time"};
         }
         return result.get();
     }
@@ -490,12 +489,14 @@ void WriterDocument::tableMade(const Document& model, const TableRange& table, E
 std::shared_ptr<const DocumentImage> WriterDocument::image(const Document& model) {
     documentBytes_ = model.content().text.size();
     flush();
-    return std::make_shared<WriterImage>(engine_, handle_, callLimit(documentBytes_));
+    // The title as the model has it (FileSummaryInfo sets it) goes into what Writer stores.
+    return std::make_shared<WriterImage>(engine_, handle_, model.content().info.title,
+                                         callLimit(documentBytes_));
 }
 
 bool WriterImage::write(const std::string& path, FileFormat format, std::string* error) const {
     const CallOutcome outcome = engine_.callAndWait(handle_, limit_, [this, &path, format] {
-        handle_->office->office.store(handle_->document, path, format);
+        handle_->office->office.store(handle_->document, path, format, title_);
     });
     if (!outcome.reason.empty()) {
         *error = "LibreOffice Writer did not store the document: " + outcome.reason;

@@ -9,6 +9,8 @@
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/document/XUndoManagerSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
@@ -134,7 +136,7 @@ void WriterOffice::connect() {
         try {
             local_ = cppu::defaultBootstrap_InitialComponentContext();
         } catch (const uno::Exception& e) {
-            throw OfficeFailure{true,
+            throw OfficeFailure{Lost::Office,
                                 "LibreOffice's UNO runtime cannot be loaded: " + toUtf8(e.Message)};
         }
     }
@@ -146,7 +148,7 @@ void WriterOffice::connect() {
     const auto deadline = std::chrono::steady_clock::now() + settings_.startLimit;
     while (std::chrono::steady_clock::now() < deadline) {
         if (abandoned_) {
-            throw OfficeFailure{true, abandonReason_};
+            throw OfficeFailure{Lost::Office, abandonReason_};
         }
         if (const std::string ended = endedProcess(); !ended.empty()) {
             // A new profile's first start ends with this status and asks to be started again
@@ -155,8 +157,8 @@ void WriterOffice::connect() {
                 start();
                 continue;
             }
-            throw OfficeFailure{true, "LibreOffice (" + settings_.program +
-                                          ") ended while starting: " + ended};
+            throw OfficeFailure{Lost::Office, "LibreOffice (" + settings_.program +
+                                                  ") ended while starting: " + ended};
         }
         if (tryConnect()) {
             return;
@@ -165,7 +167,7 @@ void WriterOffice::connect() {
     }
     abandon("LibreOffice did not answer within " + std::to_string(settings_.startLimit.count()) +
             " s of its start");
-    throw OfficeFailure{true, abandonReason_};
+    throw OfficeFailure{Lost::Office, abandonReason_};
 }
 
 bool WriterOffice::tryConnect() {
@@ -176,7 +178,8 @@ bool WriterOffice::tryConnect() {
         return false;
     }
     if (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid()) {
-        throw OfficeFailure{true, pipe + " is not a pipe of this user's: LibreOffice is not used"};
+        throw OfficeFailure{Lost::Office,
+                            pipe + " is not a pipe of this user's: LibreOffice is not used"};
     }
     try {
         const Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(local_);
@@ -188,14 +191,15 @@ bool WriterOffice::tryConnect() {
     } catch (const connection::NoConnectException&) {
         return false; // an old pipe, or one not open yet
     } catch (const uno::Exception& e) {
-        throw OfficeFailure{true, "LibreOffice does not answer on its pipe: " + toUtf8(e.Message)};
+        throw OfficeFailure{Lost::Office,
+                            "LibreOffice does not answer on its pipe: " + toUtf8(e.Message)};
     }
 }
 
 void WriterOffice::start() {
     if (::access(settings_.program.c_str(), X_OK) != 0) {
-        throw OfficeFailure{true, "LibreOffice is not installed: " + settings_.program + ": " +
-                                      std::strerror(errno)};
+        throw OfficeFailure{Lost::Office, "LibreOffice is not installed: " + settings_.program +
+                                              ": " + std::strerror(errno)};
     }
     const std::string profile = settings_.runtimeFolder + "/profile";
     std::vector<std::string> words{settings_.program};
@@ -235,8 +239,8 @@ void WriterOffice::start() {
     const int forkError = errno;
     ::close(devNull);
     if (pid < 0) {
-        throw OfficeFailure{true, std::string("LibreOffice cannot be started: ") +
-                                      std::strerror(forkError)};
+        throw OfficeFailure{Lost::Office, std::string("LibreOffice cannot be started: ") +
+                                              std::strerror(forkError)};
     }
     const std::lock_guard lock(processMutex_);
     started_ = pid;
@@ -306,14 +310,14 @@ void WriterOffice::abandon(const std::string& why) {
     }
 }
 
-OfficeFailure WriterOffice::failure(const std::string& what, bool aboutTheDocument) {
+OfficeFailure WriterOffice::failure(const std::string& what, CallOn on) {
     if (abandoned_) {
-        return {true, abandonReason_};
+        return {Lost::Office, abandonReason_};
     }
     // A killed office takes a moment to be reaped after its pipe broke.
     for (int i = 0; i < 20 && started_ != 0; ++i) {
         if (const std::string ended = endedProcess(); !ended.empty()) {
-            return {true, "LibreOffice ended during the work (" + ended + ")"};
+            return {Lost::Office, "LibreOffice ended during the work (" + ended + ")"};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -323,12 +327,12 @@ OfficeFailure WriterOffice::failure(const std::string& what, bool aboutTheDocume
     } catch (const uno::Exception&) {
     }
     if (!officeAnswers) {
-        return {true, "LibreOffice no longer answers (" + what + ")"};
+        return {Lost::Office, "LibreOffice no longer answers (" + what + ")"};
     }
-    if (aboutTheDocument) {
-        return {false, "the document was closed in LibreOffice Writer (" + what + ")"};
+    if (on == CallOn::Document) {
+        return {Lost::Document, "the document was closed in LibreOffice Writer (" + what + ")"};
     }
-    return {false, "LibreOffice Writer: " + what};
+    return {Lost::Document, "LibreOffice Writer: " + what};
 }
 
 OfficeDocument WriterOffice::newDocument() {
@@ -397,7 +401,7 @@ void WriterOffice::makeTable(OfficeDocument& document, const TableOrder& order) 
     Reference<text::XTextTable> table;
     where->getPropertyValue("TextTable") >>= table;
     if (!table.is()) {
-        throw OfficeFailure{false, "LibreOffice Writer made no table of the text"};
+        throw OfficeFailure{Lost::Document, "LibreOffice Writer made no table of the text"};
     }
     const Reference<table::XTableColumns> columns = table->getColumns();
     if (columns->getCount() < order.columns) {
@@ -417,7 +421,11 @@ void WriterOffice::makeTable(OfficeDocument& document, const TableOrder& order) 
     document.cursor->gotoEnd(false);
 }
 
-void WriterOffice::store(OfficeDocument& document, const std::string& path, FileFormat format) {
+void WriterOffice::store(OfficeDocument& document, const std::string& path, FileFormat format,
+                         const std::string& title) {
+    Reference<document::XDocumentPropertiesSupplier>(document.document, UNO_QUERY_THROW)
+        ->getDocumentProperties()
+        ->setTitle(toOUString(title));
     const char* filter = format == FileFormat::Odt ? "writer8" : "MS Word 2007 XML";
     const Properties arguments =
         properties({property("FilterName", uno::Any(OUString::createFromAscii(filter))),

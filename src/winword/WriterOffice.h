@@ -19,12 +19,18 @@
 
 namespace winword {
 
-// A call into LibreOffice that failed, and whether LibreOffice itself is gone with it (and
-// every document in it) or only the document.
+// What a failed call into LibreOffice took with it: only the document, or LibreOffice itself
+// and every document in it.
+enum class Lost { Document, Office };
+
+// A call into LibreOffice that failed, and what is gone with it.
 struct OfficeFailure {
-    bool officeLost = false;
+    Lost lost = Lost::Document;
     std::string reason;
 };
+
+// What a call into LibreOffice was made on.
+enum class CallOn { Office, Document };
 
 // One document in Writer, and where the next text goes.
 struct OfficeDocument {
@@ -66,14 +72,16 @@ public:
     void append(OfficeDocument& document, const std::u16string& text);
     void insertAt(OfficeDocument& document, WriterPosition at, const std::u16string& text);
     void makeTable(OfficeDocument& document, const TableOrder& order);
-    void store(OfficeDocument& document, const std::string& path, FileFormat format);
+    // Stores the document as `path` in `format`, with `title` as its title.
+    void store(OfficeDocument& document, const std::string& path, FileFormat format,
+               const std::string& title);
 
     // From any thread: every call into LibreOffice, running or to come, fails at once. A
     // LibreOffice we started is killed; one we found is let go.
     void abandon(const std::string& why);
 
     // The failure that an exception of a UNO call means.
-    OfficeFailure failure(const std::string& what, bool aboutTheDocument);
+    OfficeFailure failure(const std::string& what, CallOn on);
 
 private:
     bool tryConnect();

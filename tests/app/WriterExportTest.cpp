@@ -23,7 +23,9 @@ using export_tests::stopServerAt;
 using testing_support::PandocTable;
 using testing_support::readOdtTable;
 using testing_support::readTableWithPythonDocx;
+using testing_support::readTitleAndHeading;
 using testing_support::RunningWinword;
+using testing_support::TitleAndHeading;
 using Rows = std::vector<std::vector<std::string>>;
 
 class WriterExport : public ::testing::Test {
@@ -77,6 +79,10 @@ TEST_F(WriterExport, DocxAndOdtHoldTheTableAsWinwordsOwnEngineMakesIt) {
                 extension == ".odt" ? readOdtTable(file) : readTableWithPythonDocx(file);
             ASSERT_TRUE(saved.error.empty()) << saved.error;
             EXPECT_EQ(saved.rows, expected.rows);
+            const TitleAndHeading facts = readTitleAndHeading(file);
+            ASSERT_TRUE(facts.error.empty()) << facts.error;
+            EXPECT_EQ(facts.title, table.toStdString());
+            EXPECT_TRUE(facts.headingRepeats);
         }
         ASSERT_TRUE(winword.stop());
         EXPECT_TRUE(winword.officeProcesses().empty()) << "winword left its LibreOffice running";
@@ -181,7 +187,7 @@ TEST_F(WriterExport, LibreOfficeKilledDuringAnExportEndsItNamingTheLoss) {
 }
 
 TEST_F(WriterExport, WithoutLibreOfficeTheRunSaysSo) {
-    winword.setEnvironmentVariable("WINWORD_LIBREOFFICE", out.filePath("no-such-office"));
+    winword.setEnvironment("WINWORD_LIBREOFFICE", out.filePath("no-such-office"));
     ASSERT_TRUE(winword.start({"--engine", "writer"}));
     const ProgramRun run = exportTo("TRICKY", out.filePath("none.docx"), tricky());
     EXPECT_EQ(run.status, 1);

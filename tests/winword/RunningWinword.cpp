@@ -163,12 +163,10 @@ RunningWinword::~RunningWinword() {
     if (process_.state() != QProcess::NotRunning) {
         kill();
     }
-}
-
-void RunningWinword::setEnvironmentVariable(const QString& name, const QString& value) {
-    QProcessEnvironment environment = process_.processEnvironment();
-    environment.insert(name, value);
-    process_.setProcessEnvironment(environment);
+    // A test that failed half-way leaves no LibreOffice of its own behind, whatever winword did.
+    for (const int pid : officeProcesses()) {
+        ::kill(pid, SIGKILL);
+    }
 }
 
 std::vector<int> RunningWinword::officeProcesses() const {
@@ -362,6 +360,35 @@ sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read("content.xml"))
         table.error = "no table in " + odtPath.toStdString();
     }
     return table;
+}
+
+TitleAndHeading readTitleAndHeading(const QString& path) {
+    static const char* script = R"(
+import json, sys, zipfile
+import xml.etree.ElementTree as tree
+path = sys.argv[1]
+if path.lower().endswith(".odt"):
+    odt = zipfile.ZipFile(path)
+    dc = "{http://purl.org/dc/elements/1.1/}"
+    table = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
+    title = tree.fromstring(odt.read("meta.xml")).find(".//" + dc + "title")
+    first = tree.fromstring(odt.read("content.xml")).find(".//" + table + "table")
+    print(json.dumps({"title": title.text if title is not None else "",
+                      "repeats": first.find(table + "table-header-rows") is not None}))
+else:
+    import docx
+    document = docx.Document(path)
+    W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+    row = document.tables[0].rows[0]._tr
+    print(json.dumps({"title": document.core_properties.title,
+                      "repeats": row.trPr is not None and row.trPr.find(W + "tblHeader") is not None}))
+)";
+    TitleAndHeading read;
+    const QJsonObject facts =
+        QJsonDocument::fromJson(runPython(script, path, &read.error)).object();
+    read.title = facts["title"].toString().toStdString();
+    read.headingRepeats = facts["repeats"].toBool();
+    return read;
 }
 
 std::vector<std::string> readParagraphsWithPandoc(const QString& docxPath, std::string* error) {

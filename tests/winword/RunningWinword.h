@@ -41,8 +41,6 @@ public:
     QProcess& process() { return process_; }
 
     static QString program();
-    // Sets a variable of winword's environment (before start()).
-    void setEnvironmentVariable(const QString& name, const QString& value);
     // The LibreOffice processes that keep their profile in this winword's runtime folder.
     std::vector<int> officeProcesses() const;
 
@@ -70,6 +68,14 @@ PandocTable readTableWithLibreOffice(const QString& docxPath);
 PandocTable readTableWithPythonDocx(const QString& docxPath);
 // Reads the content.xml of a .odt and gives the cells of its first table, as above.
 PandocTable readOdtTable(const QString& odtPath);
+// The document's title and whether its first table's first row repeats on each page: read
+// with python3-docx from a .docx, from meta.xml and content.xml of a .odt.
+struct TitleAndHeading {
+    std::string title;
+    bool headingRepeats = false;
+    std::string error;
+};
+TitleAndHeading readTitleAndHeading(const QString& path);
 // All paragraphs outside tables, as plain text.
 std::vector<std::string> readParagraphsWithPandoc(const QString& docxPath, std::string* error);
 
