@@ -7,6 +7,10 @@ install(TARGETS ddexport winword RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The pointer library is the programs' own, not one for other programs to link: it sits in a
 # folder of its own, which the dynamic linker's cache never needs to know.
 install(TARGETS cursors LIBRARY DESTINATION ${DDEXPORT_PRIVATE_LIBDIR})
+if(TARGET winword_writer)
+    # winword's Writer engine, which it loads from there when Writer is chosen.
+    install(TARGETS winword_writer LIBRARY DESTINATION ${DDEXPORT_PRIVATE_LIBDIR})
+endif()
 
 install(FILES data/applications/ddexport.desktop data/applications/winword.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

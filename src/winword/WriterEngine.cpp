@@ -507,21 +507,19 @@ bool WriterImage::write(const std::string& path, FileFormat format, std::string*
 
 } // namespace
 
-bool writerEngineBuilt() {
-    return true;
-}
-
-std::unique_ptr<DocumentEngine> makeWriterEngine(const WriterSettings& settings, std::string*) {
-    WriterSettings chosen = settings;
-    if (chosen.program.empty()) {
-        chosen.program = DDEXPORT_LIBREOFFICE_PROGRAM "/soffice.bin";
-    }
-    return std::make_unique<WriterEngine>(std::move(chosen));
-}
-
 std::string writerPipeName(const std::string& runtimeFolder) {
     // Named after the folder, so that each runtime folder has a LibreOffice of its own.
     return "winword-writer-" + std::to_string(std::hash<std::string>{}(runtimeFolder));
 }
 
 } // namespace winword
+
+// The module's one entry point, looked up by name when winword loads it.
+extern "C" __attribute__((visibility("default"))) winword::DocumentEngine*
+ddexport_create_writer_engine(const winword::WriterSettings* settings) {
+    winword::WriterSettings chosen = *settings;
+    if (chosen.program.empty()) {
+        chosen.program = DDEXPORT_LIBREOFFICE_PROGRAM "/soffice.bin";
+    }
+    return new winword::WriterEngine(std::move(chosen));
+}

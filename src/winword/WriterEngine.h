@@ -29,11 +29,13 @@ struct WriterSettings {
 bool writerEngineBuilt();
 
 // The LibreOffice Writer engine, or null with the reason. It starts (or finds) its
-// LibreOffice at once, in the background, and ends the one it started when it goes.
+// LibreOffice at once, in the background, and ends the one it started when it goes. The engine
+// is a module of its own (libwinword-writer.so), loaded with LibreOffice's UNO runtime on the
+// first call, so that winword runs without LibreOffice until Writer is chosen.
 std::unique_ptr<DocumentEngine> makeWriterEngine(const WriterSettings& settings,
                                                  std::string* error);
 
-// The pipe name of the LibreOffice for `runtimeFolder`.
+// The pipe name of the LibreOffice for `runtimeFolder` (the engine module's own).
 std::string writerPipeName(const std::string& runtimeFolder);
 
 } // namespace winword

@@ -15,8 +15,4 @@ std::unique_ptr<DocumentEngine> makeWriterEngine(const WriterSettings&, std::str
     return nullptr;
 }
 
-std::string writerPipeName(const std::string&) {
-    return {};
-}
-
 } // namespace winword
