@@ -2,9 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/DeflatedPart.h"
 
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace winword {
 namespace {
@@ -63,66 +68,133 @@ zip_int64_t readDeflated(void* state, void* data, zip_uint64_t length, zip_sourc
 constexpr int kFastestLevel = 1;
 constexpr int kRawDeflateWindowBits = -15;
 constexpr int kMemoryLevel = 8;
+// What deflate may look back at: the end of the piece before primes the next.
+constexpr std::size_t kWindow = 32 * 1024;
+constexpr int kMostHelpers = 3;
+// Pieces on their way for each helper: enough to keep them busy, few enough for flat memory.
+constexpr std::size_t kPiecesPerHelper = 2;
+// Both zlib's counters are 32 bits wide: a piece is at most 1 GiB.
+constexpr std::size_t kMostInAPiece = std::size_t{1} << 30;
 
 } // namespace
 
-DeflatedPart::DeflatedPart(std::FILE* file) : file_(file) {
-    ready_ = deflateInit2(&stream_, kFastestLevel, Z_DEFLATED, kRawDeflateWindowBits, kMemoryLevel,
-                          Z_DEFAULT_STRATEGY) == Z_OK;
-    ok_ = ready_;
-    crc_ = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+// A piece of the part's text and what deflate made of it: a run of deflate blocks ended on a
+// byte boundary (a sync flush), never the last block of the stream.
+struct DeflatedPart::Piece {
+    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const std::string> before; // the piece before it, or null
+    std::string deflated;
+    std::uint32_t crc = 0;
+    bool ok = false;
+    QFuture<void> done; // when a helper deflates it
+
+    void deflateIt() {
+        z_stream stream{};
+        if (deflateInit2(&stream, kFastestLevel, Z_DEFLATED, kRawDeflateWindowBits, kMemoryLevel,
+                         Z_DEFAULT_STRATEGY) != Z_OK) {
+            return;
+        }
+        bool good = true;
+        if (before != nullptr && !before->empty()) {
+            const std::size_t primed = std::min(kWindow, before->size());
+            good = deflateSetDictionary(&stream,
+                                        reinterpret_cast<const Bytef*>(before->data()) +
+                                            (before->size() - primed),
+                                        static_cast<uInt>(primed)) == Z_OK;
+        }
+        // The bound of the whole piece, and room for the flush's marker.
+        deflated.resize(deflateBound(&stream, static_cast<uLong>(text->size())) + 16);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text->data()));
+        stream.avail_in = static_cast<uInt>(text->size());
+        stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
+        stream.avail_out = static_cast<uInt>(deflated.size());
+        // All of it in one call: with room left over, nothing of the flush is held back.
+        good = good && deflate(&stream, Z_SYNC_FLUSH) == Z_OK && stream.avail_in == 0 &&
+               stream.avail_out > 0;
+        deflated.resize(deflated.size() - stream.avail_out);
+        deflateEnd(&stream);
+        crc = static_cast<std::uint32_t>(
+            crc32_z(0, reinterpret_cast<const Bytef*>(text->data()), text->size()));
+        before.reset();
+        ok = good;
+    }
+};
+
+int DeflatedPart::helpersHere() {
+    return std::clamp(QThread::idealThreadCount() - 1, 0, kMostHelpers);
+}
+
+DeflatedPart::DeflatedPart(std::FILE* file, int helpers) : file_(file) {
+    if (helpers > 0) {
+        helpers_ = std::make_unique<QThreadPool>();
+        helpers_->setMaxThreadCount(helpers);
+    }
 }
 
 DeflatedPart::~DeflatedPart() {
-    if (ready_) {
-        deflateEnd(&stream_);
+    if (helpers_ != nullptr) {
+        helpers_->waitForDone();
     }
-}
-
-bool DeflatedPart::deflateInto(int flush) {
-    do {
-        stream_.next_out = out_;
-        stream_.avail_out = sizeof out_;
-        const int result = deflate(&stream_, flush);
-        if (result == Z_STREAM_ERROR) {
-            return ok_ = false;
-        }
-        const std::size_t produced = sizeof out_ - stream_.avail_out;
-        if (std::fwrite(out_, 1, produced, file_) != produced) {
-            return ok_ = false;
-        }
-        deflatedSize_ += produced;
-        if (result == Z_STREAM_END) {
-            break;
-        }
-    } while (stream_.avail_out == 0 || (flush == Z_FINISH));
-    return true;
 }
 
 bool DeflatedPart::write(std::string_view data) {
-    if (!ok_ || data.empty()) {
-        return ok_;
+    if (!ok_ || finished_ || data.empty()) {
+        return ok_ && !finished_;
     }
     size_ += data.size();
-    // Both zlib's counters are 32 bits wide: give it at most 1 GiB at a time.
-    constexpr std::size_t kPiece = std::size_t{1} << 30;
-    for (std::size_t at = 0; at < data.size() && ok_; at += kPiece) {
-        const std::string_view piece = data.substr(at, kPiece);
-        crc_ = static_cast<std::uint32_t>(
-            crc32_z(crc_, reinterpret_cast<const Bytef*>(piece.data()), piece.size()));
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-        stream_.avail_in = static_cast<uInt>(piece.size());
-        deflateInto(Z_NO_FLUSH);
+    for (std::size_t at = 0; at < data.size() && ok_; at += kMostInAPiece) {
+        auto piece = std::make_shared<Piece>();
+        piece->text = std::make_shared<const std::string>(data.substr(at, kMostInAPiece));
+        piece->before = std::exchange(last_, piece->text);
+        if (helpers_ == nullptr) {
+            piece->deflateIt();
+            ok_ = writeOut(*piece);
+            continue;
+        }
+        piece->done = QtConcurrent::run(helpers_.get(), [piece] { piece->deflateIt(); });
+        pending_.push_back(std::move(piece));
+        ok_ =
+            writeFinished(kPiecesPerHelper * static_cast<std::size_t>(helpers_->maxThreadCount()));
     }
     return ok_;
 }
 
-bool DeflatedPart::finish() {
-    if (ok_) {
-        stream_.next_in = nullptr;
-        stream_.avail_in = 0;
-        deflateInto(Z_FINISH);
+bool DeflatedPart::writeFinished(std::size_t mostPending) {
+    while (ok_ && !pending_.empty()) {
+        Piece& front = *pending_.front();
+        if (pending_.size() > mostPending) {
+            front.done.waitForFinished();
+        } else if (!front.done.isFinished()) {
+            break;
+        }
+        ok_ = writeOut(front);
+        pending_.pop_front();
     }
+    return ok_;
+}
+
+bool DeflatedPart::writeOut(const Piece& piece) {
+    if (!piece.ok || std::fwrite(piece.deflated.data(), 1, piece.deflated.size(), file_) !=
+                         piece.deflated.size()) {
+        return false;
+    }
+    deflatedSize_ += piece.deflated.size();
+    crc_ = static_cast<std::uint32_t>(
+        crc32_combine(crc_, piece.crc, static_cast<z_off_t>(piece.text->size())));
+    return true;
+}
+
+bool DeflatedPart::finish() {
+    if (ok_ && !finished_) {
+        ok_ = writeFinished(0);
+    }
+    if (ok_ && !finished_) {
+        // The stream's last block: empty, fixed codes, marked final.
+        constexpr unsigned char kLastBlock[] = {0x03, 0x00};
+        ok_ = std::fwrite(kLastBlock, 1, sizeof kLastBlock, file_) == sizeof kLastBlock;
+        deflatedSize_ += sizeof kLastBlock;
+    }
+    finished_ = true;
     return ok_ && std::fflush(file_) == 0;
 }
 

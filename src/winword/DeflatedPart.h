@@ -4,9 +4,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <zip.h>
 #include <zlib.h>
+
+class QThreadPool;
 
 namespace winword {
 
@@ -14,10 +19,15 @@ namespace winword {
 // memory nor that file holds it uncompressed; the archive then takes the deflated bytes as
 // they are. Deflate's fastest level: a large table saves in about half the time of the
 // default level, into a file about a third larger, and the save is what the user waits for.
+//
+// Where the process may use more than one processor, the pieces that write() is given are
+// deflated by helper threads side by side, each piece primed with the end of the one before
+// and ended on a byte boundary, and written to the file in their order: one deflate stream,
+// made several times as fast. Only a few pieces are on their way at once.
 class DeflatedPart {
 public:
-    // Writes into `file`, which stays the caller's.
-    explicit DeflatedPart(std::FILE* file);
+    // Writes into `file`, which stays the caller's, with `helpers` threads (see helpersHere).
+    explicit DeflatedPart(std::FILE* file, int helpers = helpersHere());
     ~DeflatedPart();
     DeflatedPart(const DeflatedPart&) = delete;
     DeflatedPart& operator=(const DeflatedPart&) = delete;
@@ -31,17 +41,26 @@ public:
     // checksum. Null on failure, with `file` closed.
     zip_source_t* takeAsSource(zip_t* archive, std::FILE* file) const;
 
+    // One fewer than the processors this process may run on, at most 3: none on one processor.
+    static int helpersHere();
+
 private:
-    bool deflateInto(int flush);
+    struct Piece;
+
+    // Writes the pieces at the front that are deflated, waiting for those beyond the first
+    // `mostPending`.
+    bool writeFinished(std::size_t mostPending);
+    bool writeOut(const Piece& piece);
 
     std::FILE* file_;
-    z_stream stream_{};
-    bool ready_ = false;
+    std::unique_ptr<QThreadPool> helpers_;
+    std::deque<std::shared_ptr<Piece>> pending_;
+    std::shared_ptr<const std::string> last_; // the latest piece's text, to prime the next
     bool ok_ = true;
+    bool finished_ = false;
     std::uint64_t size_ = 0;
     std::uint64_t deflatedSize_ = 0;
     std::uint32_t crc_ = 0;
-    unsigned char out_[1 << 16];
 };
 
 } // namespace winword
