@@ -64,7 +64,21 @@ std::string_view prefixOf(std::string_view name) {
 } // namespace
 
 MarkupScanner::MarkupScanner(std::string_view namespaceUri, Listener& listener)
-    : namespaceUri_(namespaceUri), listener_(listener) {}
+    : namespaceUri_(namespaceUri), listener_(&listener) {}
+
+MarkupScanner::MarkupScanner(const MarkupScanner& from, Listener& listener) : MarkupScanner(from) {
+    listener_ = &listener;
+}
+
+bool MarkupScanner::standsBetweenTags() const {
+    return state_ == State::Text && error_.empty() && !stopped_ && declared_.empty();
+}
+
+bool MarkupScanner::standsAsAt(const MarkupScanner& other) const {
+    return standsBetweenTags() && other.standsBetweenTags() && openNames_ == other.openNames_ &&
+           openStarts_ == other.openStarts_ && bindings_ == other.bindings_ &&
+           namespaceUri_ == other.namespaceUri_;
+}
 
 bool MarkupScanner::feed(std::string_view bytes) {
     if (!error_.empty()) {
@@ -87,7 +101,7 @@ bool MarkupScanner::feed(std::string_view bytes) {
                 }
             }
             at = open + 1;
-            if (const char* after = wholeSimpleTag(at, end)) {
+            if (const char* after = wholeTag(at, end)) {
                 at = after;
                 if (!error_.empty()) {
                     return false;
@@ -137,30 +151,82 @@ bool MarkupScanner::feed(std::string_view bytes) {
     return true;
 }
 
-const char* MarkupScanner::wholeSimpleTag(const char* at, const char* end) {
-    // Most tags are a bare name: "<name>", "</name>" or "<name/>", all within the piece.
+const char* MarkupScanner::wholeTag(const char* at, const char* end) {
+    // Most tags lie whole in the piece and declare no namespace: such a tag is read here in
+    // one go; any other goes through the states, a character at a time.
     const bool closing = at < end && *at == '/';
-    const char* name = closing ? at + 1 : at;
+    const char* const name = closing ? at + 1 : at;
     if (name >= end || !isNameStart(*name)) {
         return nullptr;
     }
-    const char* after = name + 1;
-    while (after < end && isNameChar(*after)) {
-        ++after;
+    const char* p = name + 1;
+    while (p < end && isNameChar(*p)) {
+        ++p;
     }
-    if (after >= end || static_cast<std::size_t>(after - name) > kMaxName) {
+    if (static_cast<std::size_t>(p - name) > kMaxName) {
         return nullptr;
     }
-    const std::string_view tag(name, static_cast<std::size_t>(after - name));
-    if (*after == '>') {
-        closing ? endTagEnded(tag) : startTagEnded(tag, TagEnd::Open);
-        return after + 1;
+    const std::string_view tag(name, static_cast<std::size_t>(p - name));
+    std::uint64_t lines = 0;
+    const auto skipBlanks = [&] {
+        while (p < end && isBlank(*p)) {
+            lines += *p == '\n' ? 1 : 0;
+            ++p;
+        }
+    };
+    for (;;) {
+        const char* const beforeBlanks = p;
+        skipBlanks();
+        if (p >= end) {
+            return nullptr;
+        }
+        if (*p == '>') {
+            line_ += lines;
+            closing ? endTagEnded(tag) : startTagEnded(tag, TagEnd::Open);
+            return p + 1;
+        }
+        if (closing) {
+            return nullptr;
+        }
+        if (*p == '/') {
+            if (p + 1 >= end || p[1] != '>') {
+                return nullptr;
+            }
+            line_ += lines;
+            startTagEnded(tag, TagEnd::SelfClosing);
+            return p + 2;
+        }
+        // An attribute, after at least one blank: name="value" or name='value'.
+        if (p == beforeBlanks || !isNameStart(*p)) {
+            return nullptr;
+        }
+        const char* const attribute = p;
+        while (p < end && isNameChar(*p)) {
+            ++p;
+        }
+        if (std::string_view(attribute, static_cast<std::size_t>(p - attribute))
+                .starts_with("xmlns")) {
+            return nullptr; // a declaration: the states keep it
+        }
+        skipBlanks();
+        if (p >= end || *p != '=') {
+            return nullptr;
+        }
+        ++p;
+        skipBlanks();
+        if (p >= end || (*p != '"' && *p != '\'')) {
+            return nullptr;
+        }
+        const char quote = *p++;
+        while (p < end && *p != quote && *p != '<') {
+            lines += *p == '\n' ? 1 : 0;
+            ++p;
+        }
+        if (p >= end || *p != quote) {
+            return nullptr;
+        }
+        ++p;
     }
-    if (!closing && *after == '/' && after + 1 < end && after[1] == '>') {
-        startTagEnded(tag, TagEnd::SelfClosing);
-        return after + 2;
-    }
-    return nullptr;
 }
 
 bool MarkupScanner::finish() {
@@ -357,26 +423,26 @@ bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end) {
         return fail("elements nested deeper than " + std::to_string(kMaxDepth));
     }
     const std::size_t depth = openStarts_.size();
-    for (auto& [prefix, uri] : declared_) {
-        bindings_.push_back(Binding{depth, std::move(prefix), uri == namespaceUri_});
+    if (!declared_.empty()) {
+        for (auto& [prefix, uri] : declared_) {
+            bindings_.push_back(Binding{depth, std::move(prefix), uri == namespaceUri_});
+        }
         resolvedValid_ = false;
+        declared_.clear();
     }
-    declared_.clear();
     std::string_view local;
     const bool ours = inNamespace(name, local);
-    if (ours) {
-        listener_.start(local);
-    }
+    bool more = !ours || listener_->start(local);
     if (selfClosing) {
-        if (ours) {
-            listener_.end(local);
+        more = more && (!ours || listener_->end(local));
+        if (!bindings_.empty() && bindings_.back().depth == depth) {
+            dropBindings(depth);
         }
-        dropBindings(depth);
     } else {
         openStarts_.push_back(openNames_.size());
         openNames_.append(name);
     }
-    stopped_ = ours && listener_.done();
+    stopped_ = !more;
     return true;
 }
 
@@ -392,19 +458,31 @@ bool MarkupScanner::endTagEnded(std::string_view name) {
     }
     std::string_view local;
     if (inNamespace(name, local)) {
-        listener_.end(local);
-        stopped_ = listener_.done();
+        stopped_ = !listener_->end(local);
     }
     openNames_.resize(openStarts_.back());
     openStarts_.pop_back();
-    dropBindings(openStarts_.size());
+    if (!bindings_.empty() && bindings_.back().depth == openStarts_.size()) {
+        dropBindings(openStarts_.size());
+    }
     return true;
 }
 
 bool MarkupScanner::inNamespace(std::string_view name, std::string_view& local) {
+    // Nearly every element of a document has the same prefix as the one before: a name that
+    // starts with it and a colon has it, as a prefix holds no colon.
+    const std::size_t length = resolvedPrefix_.size();
+    if (resolvedValid_ && length > 0 && name.size() > length && name[length] == ':' &&
+        sameName(name.substr(0, length), resolvedPrefix_)) {
+        local = name.substr(length + 1);
+        return resolvedOurs_;
+    }
     const std::string_view prefix = prefixOf(name);
     local = prefix.empty() ? name : name.substr(prefix.size() + 1);
-    // Nearly every element of a document has the same prefix as the one before.
+    return resolve(prefix);
+}
+
+bool MarkupScanner::resolve(std::string_view prefix) {
     if (resolvedValid_ && sameName(prefix, resolvedPrefix_)) {
         return resolvedOurs_;
     }

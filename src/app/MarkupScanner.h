@@ -22,19 +22,31 @@ public:
     class Listener {
     public:
         virtual ~Listener() = default;
-        virtual void start(std::string_view localName) = 0;
-        virtual void end(std::string_view localName) = 0;
-        // True once the listener needs no more: the scanner reads nothing further.
-        virtual bool done() const = 0;
+        // Each gives false once the listener needs no more: the scanner reads nothing further.
+        virtual bool start(std::string_view localName) = 0;
+        virtual bool end(std::string_view localName) = 0;
     };
 
     MarkupScanner(std::string_view namespaceUri, Listener& listener);
+    // A scanner that reads on from where `from` stands, telling `listener`: pieces of one
+    // document can be read side by side from a place where the scanner's state is known.
+    MarkupScanner(const MarkupScanner& from, Listener& listener);
+    MarkupScanner& operator=(const MarkupScanner&) = delete;
 
     // False once the markup is found broken; error() says how and on which line.
     bool feed(std::string_view bytes);
     // At the end of the document: false when it ends inside a construct or an element.
     bool finish();
     const std::string& error() const { return error_; }
+
+    // Between tags (in text), neither failed nor stopped.
+    bool standsBetweenTags() const;
+    // Whether both stand between tags with the same elements open under the same namespace
+    // declarations: then both read whatever follows alike. The line is not compared.
+    bool standsAsAt(const MarkupScanner& other) const;
+    // The line it has come to, which its errors name; 1 where it starts.
+    std::uint64_t line() const { return line_; }
+    void setLine(std::uint64_t line) { line_ = line; }
 
 private:
     enum class State {
@@ -58,23 +70,27 @@ private:
         std::size_t depth;
         std::string prefix;
         bool ours; // the prefix names the listened-for namespace here
+        bool operator==(const Binding&) const = default;
     };
+
+    MarkupScanner(const MarkupScanner&) = default;
 
     bool step(char c);
     enum class TagEnd { Open, SelfClosing }; // "<name>" or "<name/>"
     bool startTagEnded(std::string_view name, TagEnd end);
     bool endTagEnded(std::string_view name);
-    // Reads a tag that is a bare name and lies whole in the piece at `at` (just after its
-    // "<"): what follows it, or null when it is no such tag (the states take it then).
-    const char* wholeSimpleTag(const char* at, const char* end);
+    // Reads a tag that lies whole in the piece at `at` (just after its "<") and declares no
+    // namespace: what follows it, or null when it is no such tag (the states take it then).
+    const char* wholeTag(const char* at, const char* end);
     // Whether the qualified `name` is in the namespace; `local` gets the part after the prefix.
     bool inNamespace(std::string_view name, std::string_view& local);
+    bool resolve(std::string_view prefix);
     // Lets go of the declarations of the element at `depth`, which has ended.
     void dropBindings(std::size_t depth);
     bool fail(const std::string& what);
 
     std::string namespaceUri_;
-    Listener& listener_;
+    Listener* listener_;
     State state_ = State::Text;
     std::string name_;      // of the tag being read
     std::string attribute_; // of the attribute being read

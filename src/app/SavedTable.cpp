@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SavedTable.h"
 
-#include "app/MarkupScanner.h"
+#include "app/TableScan.h"
 #include "host/system/RegularFile.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace app {
 
@@ -27,16 +28,14 @@ struct EntryCloser {
 // Where a format keeps its text and what it calls a table's parts.
 struct TableMarkup {
     const char* part;
-    std::string_view space;
-    std::string_view table;
-    std::string_view row;
-    std::string_view cell;
+    TableNames names;
 };
-constexpr TableMarkup kDocx{"word/document.xml",
-                            "http://schemas.openxmlformats.org/wordprocessingml/2006/main", "tbl",
-                            "tr", "tc"};
-constexpr TableMarkup kOdt{"content.xml", "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
-                           "table", "table-row", "table-cell"};
+constexpr TableMarkup kDocx{
+    "word/document.xml",
+    {"http://schemas.openxmlformats.org/wordprocessingml/2006/main", "tbl", "tr", "tc"}};
+constexpr TableMarkup kOdt{
+    "content.xml",
+    {"urn:oasis:names:tc:opendocument:xmlns:table:1.0", "table", "table-row", "table-cell"}};
 
 // An .odt by its name (as the word processor saves it); every other name is a .docx.
 const TableMarkup& markupOf(const std::string& path) {
@@ -48,49 +47,78 @@ const TableMarkup& markupOf(const std::string& path) {
     return isOdt ? kOdt : kDocx;
 }
 
-// Counts the rows of the first table and the cells of each, as the XML streams past.
-class TableShape final : public MarkupScanner::Listener {
+constexpr int kRawDeflateWindowBits = -15;
+
+// Reads a part of the archive unpacked. A deflated part is read as it is stored and inflated
+// here, straight to where it is scanned: libzip's own reading would also copy and checksum
+// every byte, and the read-back stops at the table's end, before any checksum is compared.
+class PartReader {
 public:
-    TableShape(const TableMarkup& markup, std::int64_t rows, int cells)
-        : markup_(markup), rows_(rows), cells_(cells) {}
-
-    bool done() const override { return finished_ || !problem_.empty(); }
-    bool sawTable() const { return depth_ > 0 || finished_; }
-    std::int64_t rowsSeen() const { return row_; }
-    const std::string& problem() const { return problem_; }
-
-    void start(std::string_view name) override {
-        if (name == markup_.table) {
-            ++depth_;
-        } else if (depth_ == 1 && name == markup_.row) {
-            ++row_;
-            cell_ = 0;
-            if (row_ > rows_) {
-                problem_ = "it has more than " + std::to_string(rows_) + " rows: row " +
-                           std::to_string(row_) + " was never sent";
-            }
-        } else if (depth_ == 1 && name == markup_.cell) {
-            ++cell_;
+    PartReader(zip_t* archive, const char* name) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        const bool deflated =
+            zip_stat(archive, name, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_METHOD) != 0 &&
+            (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.comp_method == ZIP_CM_DEFLATE &&
+            stat.encryption_method == ZIP_EM_NONE;
+        inflating_ = deflated && inflateInit2(&stream_, kRawDeflateWindowBits) == Z_OK;
+        entry_.reset(zip_fopen(archive, name, inflating_ ? ZIP_FL_COMPRESSED : 0));
+        if (!entry_) {
+            error_ = zip_strerror(archive);
         }
     }
-    void end(std::string_view name) override {
-        if (name == markup_.table && --depth_ == 0) {
-            finished_ = true;
-        } else if (depth_ == 1 && name == markup_.row && cell_ != cells_) {
-            problem_ = "row " + std::to_string(row_) + " has " + std::to_string(cell_) +
-                       " cells, not " + std::to_string(cells_);
+    ~PartReader() {
+        if (inflating_) {
+            inflateEnd(&stream_);
         }
+    }
+    PartReader(const PartReader&) = delete;
+    PartReader& operator=(const PartReader&) = delete;
+
+    bool opened() const { return entry_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // Up to `size` bytes into `out`: how many (0 at the end), or -1 with error().
+    zip_int64_t read(char* out, std::size_t size) {
+        if (!inflating_) {
+            const zip_int64_t got = zip_fread(entry_.get(), out, size);
+            if (got < 0) {
+                error_ = zip_file_strerror(entry_.get());
+            }
+            return got;
+        }
+        stream_.next_out = reinterpret_cast<Bytef*>(out);
+        stream_.avail_out = static_cast<uInt>(size);
+        while (stream_.avail_out > 0 && !ended_) {
+            if (stream_.avail_in == 0) {
+                const zip_int64_t got = zip_fread(entry_.get(), in_.data(), in_.size());
+                if (got <= 0) {
+                    error_ = got < 0 ? zip_file_strerror(entry_.get())
+                                     : "its document part is cut short";
+                    return -1;
+                }
+                stream_.next_in = in_.data();
+                stream_.avail_in = static_cast<uInt>(got);
+            }
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            if (result == Z_STREAM_END) {
+                ended_ = true;
+            } else if (result != Z_OK) {
+                error_ = std::string("its document part is damaged (") +
+                         (stream_.msg != nullptr ? stream_.msg : "deflate") + ")";
+                return -1;
+            }
+        }
+        return static_cast<zip_int64_t>(size - stream_.avail_out);
     }
 
 private:
-    const TableMarkup& markup_;
-    std::int64_t rows_;
-    int cells_;
-    int depth_ = 0; // of tables inside tables: only the outermost one's rows count
-    std::int64_t row_ = 0;
-    int cell_ = 0;
-    bool finished_ = false;
-    std::string problem_;
+    std::unique_ptr<zip_file_t, EntryCloser> entry_;
+    bool inflating_ = false;
+    bool ended_ = false;
+    z_stream stream_{};
+    std::array<unsigned char, 1 << 16> in_{};
+    std::string error_;
 };
 
 } // namespace
@@ -135,18 +163,17 @@ std::string checkSavedTable(const std::string& path, std::int64_t rows, int cell
         return text;
     }
     const TableMarkup& markup = markupOf(path);
-    std::unique_ptr<zip_file_t, EntryCloser> part(zip_fopen(archive.get(), markup.part, 0));
-    if (!part) {
-        return unreadable + zip_strerror(archive.get());
+    PartReader part(archive.get(), markup.part);
+    if (!part.opened()) {
+        return unreadable + part.error();
     }
-    TableShape shape(markup, rows, cells);
-    MarkupScanner scanner(markup.space, shape);
-    std::array<char, 1 << 16> buffer{};
+    TableScan scan(markup.names, rows, cells);
+    constexpr std::size_t kRead = 1 << 18;
     std::uint64_t unpacked = 0;
-    while (!shape.done()) {
-        const zip_int64_t got = zip_fread(part.get(), buffer.data(), buffer.size());
+    while (!scan.done()) {
+        const zip_int64_t got = part.read(scan.room(kRead), kRead);
         if (got < 0) {
-            return unreadable + zip_file_strerror(part.get());
+            return unreadable + part.error();
         }
         unpacked += static_cast<std::uint64_t>(got);
         if (unpacked > limits.partBytes) {
@@ -157,16 +184,15 @@ std::string checkSavedTable(const std::string& path, std::int64_t rows, int cell
             return unreadable + "reading it took longer than " +
                    std::to_string(limits.time.count() / 1000) + " s";
         }
-        const bool read =
-            got > 0 ? scanner.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)))
-                    : scanner.finish();
+        const bool read = got > 0 ? scan.added(static_cast<std::size_t>(got)) : scan.finish();
         if (!read) {
-            return unreadable + scanner.error();
+            return unreadable + scan.error();
         }
         if (got == 0) {
             break;
         }
     }
+    const TableShape& shape = scan.shape();
     const std::string where = "the table saved in " + path + " is not the table sent: ";
     if (!shape.problem().empty()) {
         return where + shape.problem();

@@ -16,9 +16,15 @@ constexpr std::string_view kNamespace = "urn:example:ours";
 // Notes each element of the namespace as "<name" at its start and ">name" at its end.
 class Recorder final : public app::MarkupScanner::Listener {
 public:
-    void start(std::string_view name) override { events += "<" + std::string(name); }
-    void end(std::string_view name) override { events += ">" + std::string(name); }
-    bool done() const override { return stopAt != 0 && events.size() >= stopAt; }
+    bool start(std::string_view name) override {
+        events += "<" + std::string(name);
+        return !done();
+    }
+    bool end(std::string_view name) override {
+        events += ">" + std::string(name);
+        return !done();
+    }
+    bool done() const { return stopAt != 0 && events.size() >= stopAt; }
 
     std::string events;
     std::size_t stopAt = 0;
