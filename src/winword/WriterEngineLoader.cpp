@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the ddexport developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the Writer engine module and LibreOffice's UNO runtime on the first use of Writer.
 #include "winword/WriterEngine.h"
 
