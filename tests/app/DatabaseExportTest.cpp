@@ -156,6 +156,9 @@ const Fault faults[] = {
      "GUARDED: .*password authentication failed for user \"guarded\""},
     {"missingTable", ":SALES:NOSUCH", 2,
      "^Invalid Table: The export table, :SALES:NOSUCH, cannot be found.\n$"},
+    {"emptyTable", ":SALES:NOTHING", 2,
+     "^Invalid Table: The export table, :SALES:NOTHING, is empty.  You must select a table that "
+     "has data in it.\n$"},
     {"missingDatabase", ":NODB:CUSTOMER", 2,
      "cannot connect to the database of NODB: .*database \"nosuch\" does not exist"},
     {"noSelectRight", ":CLERK:SECRET", 2,
@@ -180,6 +183,7 @@ class DatabaseFaults : public DatabaseExport, public ::testing::WithParamInterfa
 // Each fault is told with its cause before anything is sent.
 TEST_P(DatabaseFaults, areToldBeforeAnythingIsSent) {
     sql("CREATE TABLE customer (name text); INSERT INTO customer VALUES ('a');"
+        "CREATE TABLE nothing (name text);"
         "DO $$ BEGIN CREATE ROLE clerk LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END $$;"
         "CREATE TABLE secret (name text); INSERT INTO secret VALUES ('s')");
     const QTemporaryDir nothing;

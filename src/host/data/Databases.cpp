@@ -17,6 +17,16 @@ TableLookup lookUpTable(const DatabaseTable& table, std::string* error) {
     return TableLookup::Unknown;
 }
 
+std::optional<bool> databaseTableIsEmpty(const DatabaseTable& table) {
+    switch (table.database.kind) {
+    case Database::Kind::Sqlite:
+        return sqlite::SqliteTable::isEmpty(table);
+    case Database::Kind::Postgres:
+        return postgres::PostgresTable::isEmpty(table);
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<TableReader> openDatabaseTable(const DatabaseTable& table, std::string* error) {
     switch (table.database.kind) {
     case Database::Kind::Sqlite:

@@ -48,6 +48,12 @@ bool isTable(const std::string& tableName, const Session& session) {
 }
 
 bool isEmpty(const std::string& tableName, const Session& session) {
+    if (const auto address = session.resolve(tableName)) {
+        // A database answers without counting every row.
+        if (const auto* table = std::get_if<DatabaseTable>(&*address)) {
+            return databaseTableIsEmpty(*table).value_or(false);
+        }
+    }
     TCursor cursor(session);
     return cursor.open(tableName) && cursor.nRecords() == 0;
 }

@@ -186,6 +186,15 @@ TEST_F(PostgresTables, findTablesViewsAndSchemasWithoutRegardToCase) {
     EXPECT_TRUE(host::data::isTable(":SALES:CRM.ORDERS", names));
 }
 
+TEST_F(PostgresTables, aTableOrViewWithoutRowsIsEmpty) {
+    sql("CREATE TABLE customer (name text); INSERT INTO customer VALUES ('a');"
+        "CREATE TABLE nothing (name text); CREATE VIEW none AS SELECT * FROM customer WHERE false");
+    EXPECT_FALSE(host::data::isEmpty(":SALES:CUSTOMER", session()));
+    EXPECT_TRUE(host::data::isEmpty(":SALES:NOTHING", session()));
+    EXPECT_TRUE(host::data::isEmpty(":SALES:NONE", session()));
+    EXPECT_FALSE(host::data::isEmpty(":SALES:NOSUCH", session()));
+}
+
 TEST_F(PostgresTables, anInjectedNameIsAnUnknownTableAndOnlyTheCatalogueIsAsked) {
     sql("CREATE TABLE y (name text); INSERT INTO y VALUES ('still here')");
     const std::string injected = ":SALES:x\"; DROP TABLE y; --";

@@ -145,6 +145,15 @@ TEST_F(SqliteTables, findTablesAndViewsWithoutRegardToCase) {
     }
 }
 
+TEST_F(SqliteTables, aTableOrViewWithoutRowsIsEmpty) {
+    sql("CREATE TABLE customer (name TEXT); INSERT INTO customer VALUES ('a');"
+        "CREATE TABLE vacant (name TEXT); CREATE VIEW none AS SELECT * FROM customer WHERE 0");
+    EXPECT_FALSE(host::data::isEmpty(":LOCAL:CUSTOMER", session()));
+    EXPECT_TRUE(host::data::isEmpty(":LOCAL:VACANT", session()));
+    EXPECT_TRUE(host::data::isEmpty(":LOCAL:NONE", session()));
+    EXPECT_FALSE(host::data::isEmpty(":LOCAL:NOSUCH", session()));
+}
+
 TEST_F(SqliteTables, anInjectedNameIsAnUnknownTable) {
     sql("CREATE TABLE y (name TEXT); INSERT INTO y VALUES ('still here')");
     const std::string injected = ":LOCAL:x\"; DROP TABLE y; --";

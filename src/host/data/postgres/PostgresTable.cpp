@@ -87,10 +87,30 @@ Found find(const DatabaseTable& name, std::string* error) {
     return found;
 }
 
+std::string quotedTable(const Connection& connection, const CatalogueEntry& entry) {
+    return connection.quoted(entry.schema) + "." + connection.quoted(entry.name);
+}
+
 } // namespace
 
 TableLookup PostgresTable::lookUp(const DatabaseTable& name, std::string* error) {
     return find(name, error).lookup;
+}
+
+std::optional<bool> PostgresTable::isEmpty(const DatabaseTable& name) {
+    Found found = find(name, nullptr);
+    if (found.lookup != TableLookup::Found) {
+        return std::nullopt;
+    }
+    Connection& connection = *found.connection;
+    std::string why;
+    const Result exists =
+        connection.run("SELECT EXISTS (SELECT FROM " + quotedTable(connection, found.entry) + ")",
+                       {}, catalogueLimit, &why);
+    if (!exists || PQntuples(exists.get()) != 1) {
+        return std::nullopt;
+    }
+    return PQgetvalue(exists.get(), 0, 0)[0] == 'f';
 }
 
 std::unique_ptr<PostgresTable> PostgresTable::open(const DatabaseTable& name, std::string* error) {
@@ -128,7 +148,7 @@ std::unique_ptr<PostgresTable> PostgresTable::open(const DatabaseTable& name, st
         fields.push_back({PQgetvalue(columns.get(), row, 0), type.hostType});
         const std::string value = selectedValue(type, column);
         selected += selected.empty() ? "" : ", ";
-        if (type.sizeCheckedByServer) {
+        if (type.sizeCheckedByServer && !(type.mostBytes && *type.mostBytes <= maxMemoSize())) {
             const std::string tooLarge = "pg_catalog.octet_length(" + column + ") > " + bound;
             selected += "CASE WHEN " + tooLarge + " THEN NULL ELSE " + value + " END, " + tooLarge;
             reads.push_back({type.form, resultColumn, resultColumn + 1});
@@ -139,8 +159,7 @@ std::unique_ptr<PostgresTable> PostgresTable::open(const DatabaseTable& name, st
             resultColumn += 1;
         }
     }
-    const std::string table =
-        connection.quoted(found.entry.schema) + "." + connection.quoted(found.entry.name);
+    const std::string table = quotedTable(connection, found.entry);
     if (!connection.run(beginSnapshot, {}, catalogueLimit, &why) ||
         !connection.run("SET LOCAL statement_timeout = " + milliseconds(readLimit), {},
                         catalogueLimit, &why)) {

@@ -8,6 +8,7 @@
 #include "host/data/postgres/PostgresTypes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class PostgresTable final : public TableReader {
 public:
     // Whether the database holds the table: Unknown (why in `error`) when it cannot be asked.
     static TableLookup lookUp(const DatabaseTable& name, std::string* error);
+    // Whether the table holds no rows; nothing when it is not there or cannot be read.
+    static std::optional<bool> isEmpty(const DatabaseTable& name);
     // Nothing when the table is not there or cannot be read; why in `error`.
     static std::unique_ptr<PostgresTable> open(const DatabaseTable& name, std::string* error);
     ~PostgresTable() override;

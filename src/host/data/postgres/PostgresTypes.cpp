@@ -63,41 +63,63 @@ template <typename Format> std::string fromDouble(std::string_view value, Format
     return format(number);
 }
 
+// varchar(n) and char(n) keep n characters, each of at most four bytes in UTF-8.
+std::optional<uint64_t> mostBytes(int typeModifier) {
+    constexpr int bytesPerCharacter = 4;
+    if (typeModifier < varHeaderSize) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(typeModifier - varHeaderSize) * bytesPerCharacter;
+}
+
+enum class SizeCheck { None, Needed };
+
+ColumnType column(ValueForm form, const char* hostType, SizeCheck check = SizeCheck::None,
+                  std::optional<uint64_t> most = std::nullopt) {
+    ColumnType type;
+    type.form = form;
+    type.hostType = hostType;
+    type.sizeCheckedByServer = check == SizeCheck::Needed;
+    type.mostBytes = most;
+    return type;
+}
+
 } // namespace
 
 ColumnType columnType(unsigned typeOid, int typeModifier) {
     switch (typeOid) {
     case TextOid:
+        return column(ValueForm::Text, "ALPHA", SizeCheck::Needed);
     case VarcharOid:
-        return {ValueForm::Text, "ALPHA", true};
+        return column(ValueForm::Text, "ALPHA", SizeCheck::Needed, mostBytes(typeModifier));
     case BpcharOid:
-        return {ValueForm::Padded, "ALPHA", true};
+        return column(ValueForm::Padded, "ALPHA", SizeCheck::Needed, mostBytes(typeModifier));
     case ByteaOid:
-        return {ValueForm::Bytes, "BINARYBLOB", true};
+        return column(ValueForm::Bytes, "BINARYBLOB", SizeCheck::Needed);
     case Int2Oid:
-        return {ValueForm::Integer, "SHORT"};
+        return column(ValueForm::Integer, "SHORT");
     case Int4Oid:
     case Int8Oid:
-        return {ValueForm::Integer, "LONG"};
+        return column(ValueForm::Integer, "LONG");
     case Float4Oid:
     case Float8Oid:
-        return {ValueForm::Float, "NUMBER"};
+        return column(ValueForm::Float, "NUMBER");
     case NumericOid:
-        return typeModifier >= varHeaderSize ? ColumnType{ValueForm::Decimal, "BCD"}
-                                             : ColumnType{ValueForm::Number, "NUMBER"};
+        return typeModifier >= varHeaderSize ? column(ValueForm::Decimal, "BCD")
+                                             : column(ValueForm::Number, "NUMBER");
     case MoneyOid:
-        return {ValueForm::Money, "CURRENCY"};
+        return column(ValueForm::Money, "CURRENCY");
     case BoolOid:
-        return {ValueForm::Boolean, "LOGICAL"};
+        return column(ValueForm::Boolean, "LOGICAL");
     case DateOid:
-        return {ValueForm::Date, "DATE"};
+        return column(ValueForm::Date, "DATE");
     case TimeOid:
-        return {ValueForm::Time, "TIME"};
+        return column(ValueForm::Time, "TIME");
     case TimestampOid:
     case TimestampTzOid:
-        return {ValueForm::Timestamp, "TIMESTAMP"};
+        return column(ValueForm::Timestamp, "TIMESTAMP");
     default:
-        return {ValueForm::Text, "ALPHA"};
+        return column(ValueForm::Text, "ALPHA");
     }
 }
 

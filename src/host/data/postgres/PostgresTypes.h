@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +30,11 @@ struct ColumnType {
     ValueForm form = ValueForm::Text;
     std::string hostType; // the host's type name ("ALPHA", "LONG", "BINARYBLOB", ...)
     // The server checks the value's size before sending it (octet_length), so that a value
-    // too large to read is never sent.
+    // too large to read is never sent, unless the type itself bounds it low enough.
     bool sizeCheckedByServer = false;
+    // The most bytes a value of the type can take as UTF-8 (varchar(n), char(n)); none for
+    // a type without a length.
+    std::optional<uint64_t> mostBytes;
 };
 
 // The column type of a base type (a domain's own base type, not the domain) and its modifier.

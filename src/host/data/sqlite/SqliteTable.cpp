@@ -132,6 +132,20 @@ TableLookup SqliteTable::lookUp(const DatabaseTable& name, std::string* error) {
     return find(name, error).lookup;
 }
 
+std::optional<bool> SqliteTable::isEmpty(const DatabaseTable& name) {
+    const Found found = find(name, nullptr);
+    if (found.lookup != TableLookup::Found) {
+        return std::nullopt;
+    }
+    const Statement exists =
+        prepare(found.database.get(),
+                ("SELECT EXISTS (SELECT 1 FROM " + quotedTable(found.entry) + ")").c_str());
+    if (!exists || sqlite3_step(exists.get()) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int(exists.get(), 0) == 0;
+}
+
 std::unique_ptr<SqliteTable> SqliteTable::open(const DatabaseTable& name, std::string* error) {
     Found found = find(name, error);
     if (found.lookup != TableLookup::Found) {

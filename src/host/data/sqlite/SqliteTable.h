@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class SqliteTable final : public TableReader {
 public:
     // Whether the file holds the table: Unknown (why in `error`) when it cannot be read.
     static TableLookup lookUp(const DatabaseTable& name, std::string* error);
+    // Whether the table holds no rows; nothing when it is not there or cannot be read.
+    static std::optional<bool> isEmpty(const DatabaseTable& name);
     // Nothing when the table is not there or cannot be read; why in `error`.
     static std::unique_ptr<SqliteTable> open(const DatabaseTable& name, std::string* error);
     ~SqliteTable() override;
