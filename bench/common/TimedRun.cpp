@@ -10,6 +10,7 @@
 #include <QThread>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -85,6 +86,15 @@ Run medianRun(std::vector<Run> runs) {
     Run middle = runs[runs.size() / 2];
     middle.peakKb = peak;
     return middle;
+}
+
+std::string figure(const Run& run, const char* format, double value) {
+    if (!run.finished) {
+        return "(" + run.note + ")";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
 }
 
 std::string bin(const char* name) {

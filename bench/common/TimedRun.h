@@ -26,6 +26,8 @@ Run runTimed(const std::vector<std::string>& argv, std::chrono::seconds limit);
 // The run of the median time, with the highest peak memory of all: a failed run is the result.
 Run medianRun(std::vector<Run> runs);
 double median(std::vector<double> values);
+// A figure of a run as text, or why the run has none ("(killed after 600 s)").
+std::string figure(const Run& run, const char* format, double value);
 // A program of this build's bin/, beside the benchmark.
 std::string bin(const char* name);
 

@@ -33,6 +33,7 @@
 
 namespace {
 
+using bench::figure;
 using bench::Run;
 
 constexpr int kRepeats = 3;
@@ -191,15 +192,6 @@ SizeFigures measure(long records, test_support::PostgresCluster& cluster) {
          cluster.connection(database), path + "/pandoc.docx"},
         std::chrono::seconds(600));
     return f;
-}
-
-std::string figure(const Run& run, const char* format, double value) {
-    if (!run.finished) {
-        return "(" + run.note + ")";
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 double perRecord(const Run& run, long records) {

@@ -38,6 +38,7 @@
 namespace {
 
 using bench::bin;
+using bench::figure;
 using bench::median;
 using bench::medianRun;
 using bench::Run;
@@ -125,15 +126,6 @@ SizeFigures measure(long records, bool windowed) {
                         std::chrono::seconds(600));
 
     return f;
-}
-
-std::string figure(const Run& run, const char* format, double value) {
-    if (!run.finished) {
-        return "(" + run.note + ")";
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
 }
 
 void report(const std::vector<SizeFigures>& sizes) {

@@ -4,7 +4,6 @@
 // PostgreSQL server that the test starts itself, SQLite files, a real winword, and the
 // documents read back by pandoc.
 #include "DatabaseFixtures.h"
-#include "PostgresCluster.h"
 #include "ProgramRun.h"
 #include "TableFixtures.h"
 #include "winword/RunningWinword.h"
@@ -22,7 +21,6 @@ namespace {
 
 using app_tests::program;
 using app_tests::ProgramRun;
-using test_support::PostgresCluster;
 using testing_support::readTableWithPandoc;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -43,14 +41,10 @@ QStringList firstAndLastRows(const QString& docx) {
     return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-class DatabaseExport : public ::testing::Test {
+class DatabaseExport : public fixtures::PostgresTest {
 protected:
     void SetUp() override {
-        std::string error;
-        cluster = PostgresCluster::shared(&error);
-        ASSERT_NE(cluster, nullptr) << error;
-        database = cluster->freshDatabase();
-        ASSERT_FALSE(database.empty());
+        PostgresTest::SetUp();
         ASSERT_TRUE(config.isValid() && folder.isValid());
         ASSERT_TRUE(QDir(config.path()).mkpath("ddexport"));
         aliasLines =
@@ -59,9 +53,6 @@ protected:
     }
 
     std::string sqliteFile() const { return tables.file("contacts.sqlite"); }
-    void sql(const std::string& statements) {
-        ASSERT_EQ(cluster->run(database, statements), "") << statements;
-    }
     app_tests::EnvironmentChanges environment() const {
         std::ofstream(config.filePath("ddexport/aliases").toStdString()) << aliasLines;
         return {{"XDG_CONFIG_HOME", config.path()}};
@@ -82,8 +73,6 @@ protected:
         return table.rows;
     }
 
-    PostgresCluster* cluster = nullptr;
-    std::string database;
     fixtures::TableDir tables;
     QTemporaryDir config;
     QTemporaryDir folder;

@@ -33,4 +33,18 @@ std::optional<CatalogueEntry> findInCatalogue(const std::vector<CatalogueEntry>&
     return *found;
 }
 
+TableLookup lookUpInCatalogue(const std::vector<CatalogueEntry>& entries,
+                              const DatabaseTable& wanted, CatalogueEntry& found,
+                              std::string* error) {
+    const auto entry = findInCatalogue(entries, wanted);
+    if (!entry) {
+        if (error != nullptr) {
+            *error = "no table of that name";
+        }
+        return TableLookup::Missing;
+    }
+    found = *entry;
+    return TableLookup::Found;
+}
+
 } // namespace host::data

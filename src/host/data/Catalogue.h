@@ -23,5 +23,9 @@ struct CatalogueEntry {
 // it. A name without a schema finds only the visible entries.
 std::optional<CatalogueEntry> findInCatalogue(const std::vector<CatalogueEntry>& entries,
                                               const DatabaseTable& wanted);
+// The same as a look-up: Found, with the entry in `found`, or Missing, with why in `error`.
+TableLookup lookUpInCatalogue(const std::vector<CatalogueEntry>& entries,
+                              const DatabaseTable& wanted, CatalogueEntry& found,
+                              std::string* error);
 
 } // namespace host::data

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@ struct FieldInfo {
     std::string name; // UTF-8
     std::string type; // the host's type name ("ALPHA", "MEMO", "CHARACTER", ...)
 };
+
+// The host counts records in a long integer (32 bits): why a table of `count` records cannot
+// be read whole, or "" when it can.
+inline std::string recordCountProblem(int64_t count) {
+    constexpr int64_t most = std::numeric_limits<int32_t>::max();
+    return count > most
+               ? "it holds " + std::to_string(count) + " records, more than " + std::to_string(most)
+               : "";
+}
 
 // One open table of one format. Records are read one at a time in table order; nothing of
 // earlier records is kept.

@@ -40,6 +40,18 @@ std::string createStatement(const std::string& table, const std::vector<SqlColum
 
 } // namespace
 
+void PostgresTest::SetUp() {
+    std::string error;
+    cluster = test_support::PostgresCluster::shared(&error);
+    ASSERT_NE(cluster, nullptr) << error;
+    database = cluster->freshDatabase();
+    ASSERT_FALSE(database.empty());
+}
+
+void PostgresTest::sql(const std::string& statements) {
+    ASSERT_EQ(cluster->run(database, statements), "") << statements;
+}
+
 const std::vector<SqlColumn>& mailingColumns() {
     static const std::vector<SqlColumn> columns{
         {{"Id", "LONG"}, "integer", "INTEGER"},

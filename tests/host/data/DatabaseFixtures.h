@@ -6,12 +6,25 @@
 // and an SQLite table, each made with the database's own types for the same columns. Every
 // common type, blank values, non-ASCII text, tabs and line breaks.
 
+#include "PostgresCluster.h"
 #include "host/data/samples/TableWriter.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace fixtures {
+
+// A test with a database of its own on the PostgreSQL server of its process.
+class PostgresTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Runs statements as the superuser in the test's database, which must take them.
+    void sql(const std::string& statements);
+
+    test_support::PostgresCluster* cluster = nullptr;
+    std::string database;
+};
 
 using host::data::samples::Cell;
 using host::data::samples::Column;

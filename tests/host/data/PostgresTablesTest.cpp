@@ -3,7 +3,6 @@
 // Tables of a real PostgreSQL server, which the test starts itself, read through the host's
 // table cursor.
 #include "DatabaseFixtures.h"
-#include "PostgresCluster.h"
 #include "TableFixtures.h"
 #include "host/data/BoundedFile.h"
 #include "host/data/TCursor.h"
@@ -20,7 +19,6 @@ using fixtures::TableDir;
 using host::data::Aliases;
 using host::data::Session;
 using host::data::TCursor;
-using test_support::PostgresCluster;
 using Rows = std::vector<std::vector<std::string>>;
 
 struct Read {
@@ -54,27 +52,18 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class PostgresTables : public ::testing::Test {
+class PostgresTables : public fixtures::PostgresTest {
 protected:
     void SetUp() override {
-        std::string error;
-        cluster = PostgresCluster::shared(&error);
-        ASSERT_NE(cluster, nullptr) << error;
-        database = cluster->freshDatabase();
-        ASSERT_FALSE(database.empty());
+        PostgresTest::SetUp();
         ASSERT_TRUE(aliases.set("SALES", cluster->uri(database)));
         logBefore = cluster->log().size();
     }
 
-    void sql(const std::string& statements) {
-        ASSERT_EQ(cluster->run(database, statements), "") << statements;
-    }
     Session session() const { return Session(aliases); }
     // What the server logged since the test began.
     std::string logOfThisTest() const { return cluster->log().substr(logBefore); }
 
-    PostgresCluster* cluster = nullptr;
-    std::string database;
     TableDir dir;
     Aliases aliases{dir.path()};
     size_t logBefore = 0;

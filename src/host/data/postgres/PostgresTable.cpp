@@ -8,7 +8,6 @@
 
 #include <charconv>
 #include <libpq-fe.h>
-#include <limits>
 
 namespace host::data::postgres {
 
@@ -76,19 +75,58 @@ Found find(const DatabaseTable& name, std::string* error) {
                            PQgetvalue(listed.get(), row, 0),
                            PQgetvalue(listed.get(), row, 3)[0] == 't'});
     }
-    const auto entry = findInCatalogue(entries, name);
-    if (!entry) {
-        found.lookup = TableLookup::Missing;
-        setError(error, "no table of that name");
-        return found;
-    }
-    found.lookup = TableLookup::Found;
-    found.entry = *entry;
+    found.lookup = lookUpInCatalogue(entries, name, found.entry, error);
     return found;
 }
 
 std::string quotedTable(const Connection& connection, const CatalogueEntry& entry) {
     return connection.quoted(entry.schema) + "." + connection.quoted(entry.name);
+}
+
+// The table's fields, and what the statement selects for them.
+struct Columns {
+    std::vector<FieldInfo> fields;
+    std::vector<ColumnRead> reads;
+    std::string selected;
+};
+
+std::optional<Columns> selectedColumns(Connection& connection, const CatalogueEntry& entry,
+                                       std::string* why) {
+    const Result listed = connection.run(columnsQuery, {entry.id}, catalogueLimit, why);
+    if (!listed) {
+        return std::nullopt;
+    }
+    const std::string bound = std::to_string(maxMemoSize());
+    Columns columns;
+    int resultColumn = 0;
+    for (int row = 0; row < PQntuples(listed.get()); ++row) {
+        unsigned typeOid = 0;
+        int typeModifier = -1;
+        readNumber(PQgetvalue(listed.get(), row, 1), typeOid);
+        readNumber(PQgetvalue(listed.get(), row, 2), typeModifier);
+        const ColumnType type = columnType(typeOid, typeModifier);
+        const std::string name = PQgetvalue(listed.get(), row, 0);
+        const std::string column = connection.quoted(name);
+        if (column.empty()) {
+            setError(why, "the name of its column " + name + " cannot be quoted");
+            return std::nullopt;
+        }
+        columns.fields.push_back({name, type.hostType});
+        const std::string value = selectedValue(type, column);
+        columns.selected += columns.selected.empty() ? "" : ", ";
+        if (type.sizeCheckedByServer && !(type.mostBytes && *type.mostBytes <= maxMemoSize())) {
+            const std::string tooLarge = "pg_catalog.octet_length(" + column + ") > " + bound;
+            columns.selected +=
+                "CASE WHEN " + tooLarge + " THEN NULL ELSE " + value + " END, " + tooLarge;
+            columns.reads.push_back({type.form, resultColumn, resultColumn + 1});
+            resultColumn += 2;
+        } else {
+            columns.selected += value;
+            columns.reads.push_back({type.form, resultColumn, -1});
+            resultColumn += 1;
+        }
+    }
+    return columns;
 }
 
 } // namespace
@@ -126,38 +164,9 @@ std::unique_ptr<PostgresTable> PostgresTable::open(const DatabaseTable& name, st
         return nullptr;
     };
     std::string why;
-    const Result columns = connection.run(columnsQuery, {found.entry.id}, catalogueLimit, &why);
+    auto columns = selectedColumns(connection, found.entry, &why);
     if (!columns) {
         return cannotRead(why);
-    }
-    const std::string bound = std::to_string(maxMemoSize());
-    std::vector<FieldInfo> fields;
-    std::vector<ColumnRead> reads;
-    std::string selected;
-    int resultColumn = 0;
-    for (int row = 0; row < PQntuples(columns.get()); ++row) {
-        unsigned typeOid = 0;
-        int typeModifier = -1;
-        readNumber(PQgetvalue(columns.get(), row, 1), typeOid);
-        readNumber(PQgetvalue(columns.get(), row, 2), typeModifier);
-        const ColumnType type = columnType(typeOid, typeModifier);
-        const std::string column = connection.quoted(PQgetvalue(columns.get(), row, 0));
-        if (column.empty()) {
-            return cannotRead("a column name cannot be quoted");
-        }
-        fields.push_back({PQgetvalue(columns.get(), row, 0), type.hostType});
-        const std::string value = selectedValue(type, column);
-        selected += selected.empty() ? "" : ", ";
-        if (type.sizeCheckedByServer && !(type.mostBytes && *type.mostBytes <= maxMemoSize())) {
-            const std::string tooLarge = "pg_catalog.octet_length(" + column + ") > " + bound;
-            selected += "CASE WHEN " + tooLarge + " THEN NULL ELSE " + value + " END, " + tooLarge;
-            reads.push_back({type.form, resultColumn, resultColumn + 1});
-            resultColumn += 2;
-        } else {
-            selected += value;
-            reads.push_back({type.form, resultColumn, -1});
-            resultColumn += 1;
-        }
     }
     const std::string table = quotedTable(connection, found.entry);
     if (!connection.run(beginSnapshot, {}, catalogueLimit, &why) ||
@@ -174,13 +183,13 @@ std::unique_ptr<PostgresTable> PostgresTable::open(const DatabaseTable& name, st
     if (!readNumber(PQgetvalue(counted.get(), 0, 0), count) || count < 0) {
         return cannotRead("its record count cannot be read");
     }
-    if (count > std::numeric_limits<int32_t>::max()) {
-        return cannotRead("it holds " + std::to_string(count) + " records, more than " +
-                          std::to_string(std::numeric_limits<int32_t>::max()));
+    if (const std::string problem = recordCountProblem(count); !problem.empty()) {
+        return cannotRead(problem);
     }
     return std::unique_ptr<PostgresTable>(new PostgresTable(
-        std::move(found.connection), std::move(fields), std::move(reads),
-        "DECLARE " + cursorName + " NO SCROLL CURSOR FOR SELECT " + selected + " FROM " + table,
+        std::move(found.connection), std::move(columns->fields), std::move(columns->reads),
+        "DECLARE " + cursorName + " NO SCROLL CURSOR FOR SELECT " + columns->selected + " FROM " +
+            table,
         static_cast<int32_t>(count)));
 }
 

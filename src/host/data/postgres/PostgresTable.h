@@ -14,6 +14,13 @@
 
 namespace host::data::postgres {
 
+// Where a field's value stands in a row of the statement, and how it becomes text.
+struct ColumnRead {
+    ValueForm form;
+    int value;    // the result column of the value
+    int tooLarge; // the result column that says it was too large to send; -1: none
+};
+
 // A table or view of a PostgreSQL database through libpq. Its count and its rows come from
 // one read-only REPEATABLE READ transaction, so that both see one snapshot; the rows come
 // through a server-side cursor, a batch at a time, so that memory does not grow with the
@@ -35,13 +42,6 @@ public:
     std::string text(int index) const override;
 
 private:
-    // Where a field's value stands in a row of the statement, and how it becomes text.
-    struct ColumnRead {
-        ValueForm form;
-        int value;    // the result column of the value
-        int tooLarge; // the result column that says it was too large to send; -1: none
-    };
-
     PostgresTable(std::unique_ptr<Connection> connection, std::vector<FieldInfo> fields,
                   std::vector<ColumnRead> reads, std::string rowsStatement, int32_t count);
     // Takes the batch that was asked for and asks for the next one at once, so that the

@@ -7,7 +7,6 @@
 #include "host/data/ValueText.h"
 #include "host/system/RegularFile.h"
 
-#include <limits>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -108,14 +107,7 @@ Found find(const DatabaseTable& name, std::string* error) {
         setError(error, fileOf(name) + ", cannot be read: " + sqlite3_errmsg(database));
         return found;
     }
-    const auto entry = findInCatalogue(entries, name);
-    if (!entry) {
-        found.lookup = TableLookup::Missing;
-        setError(error, "no table of that name");
-        return found;
-    }
-    found.lookup = TableLookup::Found;
-    found.entry = *entry;
+    found.lookup = lookUpInCatalogue(entries, name, found.entry, error);
     return found;
 }
 
@@ -167,9 +159,8 @@ std::unique_ptr<SqliteTable> SqliteTable::open(const DatabaseTable& name, std::s
         return cannotRead(sqlite3_errmsg(database));
     }
     const sqlite3_int64 count = sqlite3_column_int64(counted.get(), 0);
-    if (count > std::numeric_limits<int32_t>::max()) {
-        return cannotRead("it holds " + std::to_string(count) + " records, more than " +
-                          std::to_string(std::numeric_limits<int32_t>::max()));
+    if (const std::string problem = recordCountProblem(count); !problem.empty()) {
+        return cannotRead(problem);
     }
     Statement rows = prepare(database, ("SELECT * FROM " + table).c_str());
     if (!rows) {
