@@ -8,6 +8,8 @@
 //                             `ddexport export` of each against a fresh winword, and psql's
 //                             \copy of the PostgreSQL table piped into `pandoc -f csv -t docx`;
 //                             prints the figures and the ratios.
+//   bench_databases SIZES --without-pandoc
+//                             the same without psql and pandoc, which take minutes
 //
 // Each figure of ddexport is the median of three runs, the three sources taken in turn (peak
 // memory: the highest of the three); psql and pandoc run once. Not a test: it asserts nothing.
@@ -140,7 +142,7 @@ struct SizeFigures {
     Run psqlPandoc;
 };
 
-SizeFigures measure(long records, test_support::PostgresCluster& cluster) {
+SizeFigures measure(long records, test_support::PostgresCluster& cluster, bool withPandoc) {
     SizeFigures f;
     f.records = records;
     QTemporaryDir dir;
@@ -181,6 +183,10 @@ SizeFigures measure(long records, test_support::PostgresCluster& cluster) {
         f.scanUs[source] = scanMicroseconds(path, names.at(source), records);
     }
 
+    if (!withPandoc) {
+        f.psqlPandoc.note = "not run";
+        return f;
+    }
     std::fprintf(stderr, "%ld records: psql | pandoc\n", records);
     // pandoc's heap grows with the table; capped so that the largest size cannot take the
     // machine's memory from everyone else.
@@ -244,7 +250,8 @@ void report(const std::vector<SizeFigures>& sizes) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::vector<long> sizes{10000, 1000000};
-    if (argc == 2) {
+    const bool withPandoc = !(argc == 3 && std::string(argv[2]) == "--without-pandoc");
+    if (argc >= 2) {
         sizes.clear();
         for (const QString& size : QString::fromUtf8(argv[1]).split(',')) {
             sizes.push_back(size.toLong());
@@ -259,7 +266,7 @@ int main(int argc, char** argv) {
     ::unsetenv("QT_QPA_PLATFORM");
     std::vector<SizeFigures> figures;
     for (const long size : sizes) {
-        figures.push_back(measure(size, *cluster));
+        figures.push_back(measure(size, *cluster, withPandoc));
     }
     report(figures);
     return 0;

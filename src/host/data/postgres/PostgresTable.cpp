@@ -29,10 +29,11 @@ const std::string beginSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ON
 const std::string cursorName = "ddexport_rows";
 
 // A batch grows from a few rows to a few thousand while its rows are small, and shrinks to
-// what fits in a few MiB when they are large.
+// what fits in 128 KiB when they are large: about what the socket holds, so that the server
+// can send the whole of the next batch while this one is read.
 constexpr int firstBatchRows = 64;
 constexpr int mostBatchRows = 4096;
-constexpr long long batchBytes = 4LL << 20;
+constexpr long long batchBytes = 128LL << 10;
 
 std::string milliseconds(std::chrono::seconds limit) {
     return std::to_string(std::chrono::milliseconds(limit).count());
