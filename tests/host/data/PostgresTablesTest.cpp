@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 
 namespace {
 
@@ -308,10 +307,10 @@ TEST_F(PostgresTables, aBackendEndedDuringTheScanEndsItWithTheCause) {
     EXPECT_TRUE(cursor.endedEarly());
     // The server says why when it can; a backend ended while it sends rows cannot, and
     // libpq says what it saw.
-    EXPECT_TRUE(std::regex_match(cursor.scanError(),
-                                 std::regex("the connection to the database of SALES was lost: "
-                                            "(terminating connection due to administrator command|"
-                                            "server closed the connection unexpectedly)")))
+    const std::string lost = "the connection to the database of SALES was lost: ";
+    EXPECT_TRUE(cursor.scanError() ==
+                    lost + "terminating connection due to administrator command" ||
+                cursor.scanError() == lost + "server closed the connection unexpectedly")
         << cursor.scanError();
 }
 
