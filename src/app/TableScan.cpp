@@ -115,7 +115,7 @@ public:
             const std::size_t capacity =
                 std::max(size_ + more, capacity_ == 0 ? kPiece + 2 * more : 2 * capacity_);
             auto data = std::make_unique_for_overwrite<char[]>(capacity);
-            std::memcpy(data.get(), data_.get(), size_);
+            std::copy_n(data_.get(), size_, data.get());
             data_ = std::move(data);
             capacity_ = capacity;
         }
@@ -123,7 +123,7 @@ public:
     }
     void added(std::size_t size) { size_ += size; }
     void append(std::string_view bytes) {
-        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+        std::copy_n(bytes.data(), bytes.size(), room(bytes.size()));
         added(bytes.size());
     }
     void resize(std::size_t size) { size_ = size; }
@@ -185,7 +185,7 @@ char* TableScan::room(std::size_t size) {
 }
 
 bool TableScan::feed(std::string_view bytes) {
-    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    std::copy_n(bytes.data(), bytes.size(), room(bytes.size()));
     return added(bytes.size());
 }
 
