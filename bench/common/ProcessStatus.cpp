@@ -3,8 +3,10 @@
 #include "ProcessStatus.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 
@@ -41,6 +43,28 @@ double cpuMilliseconds(std::int64_t pid) {
     }
     const double ticks = fields[kUserTime].toDouble() + fields[kUserTime + 1].toDouble();
     return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+ThreadRunTimes threadRunTimes(std::int64_t pid) {
+    ThreadRunTimes times;
+    const QString tasks = QString("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks + "/" + tid + "/schedstat");
+        if (schedstat.open(QIODevice::ReadOnly)) {
+            // Time on a processor, time waiting for one, time slices: the first is it.
+            times[tid.toLongLong()] = schedstat.readAll().split(' ').first().toULongLong();
+        }
+    }
+    return times;
+}
+
+double runMillisecondsBetween(const ThreadRunTimes& before, const ThreadRunTimes& after) {
+    std::uint64_t nanoseconds = 0;
+    for (const auto& [tid, ran] : after) {
+        const auto earlier = before.find(tid);
+        nanoseconds += earlier == before.end() ? ran : ran - std::min(ran, earlier->second);
+    }
+    return static_cast<double>(nanoseconds) / 1e6;
 }
 
 } // namespace bench

@@ -12,9 +12,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -28,11 +32,14 @@ pid_t spawn(const std::vector<std::string>& argv) {
         args.push_back(const_cast<char*>(a.c_str()));
     }
     args.push_back(nullptr);
+    // ddexport names the document it saved: nothing the figures need.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
-        return -1;
-    }
-    return pid;
+    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed != 0 ? -1 : pid;
 }
 
 Run runTimed(const std::vector<std::string>& argv, std::chrono::seconds limit) {
@@ -45,20 +52,35 @@ Run runTimed(const std::vector<std::string>& argv, std::chrono::seconds limit) {
     }
     int status = 0;
     rusage usage{};
+    // The process's descriptor becomes readable the moment it ends: the benchmark sleeps
+    // until then, so that it neither takes a processor from the run nor times it late.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     for (;;) {
         const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid) {
             break;
         }
-        if (Clock::now() - start > limit) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(limit - (Clock::now() - start));
+        if (left.count() <= 0) {
             kill(pid, SIGKILL);
             wait4(pid, &status, 0, &usage);
             run.note = "killed after " + std::to_string(limit.count()) + " s";
             break;
         }
-        QThread::msleep(5);
+        if (ended >= 0) {
+            pollfd end{ended, POLLIN, 0};
+            ::poll(&end, 1, static_cast<int>(left.count()));
+        } else {
+            QThread::usleep(500);
+        }
+    }
+    if (ended >= 0) {
+        ::close(ended);
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.peakKb = usage.ru_maxrss;
     run.finished = run.note.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (run.note.empty() && !run.finished) {
@@ -101,14 +123,18 @@ std::string bin(const char* name) {
     return (QCoreApplication::applicationDirPath() + "/" + name).toStdString();
 }
 
-Winword::Winword(const QString& runtimeDir, const QString& saveDir) {
+Winword::Winword(const QString& runtimeDir, const QString& saveDir,
+                 const std::vector<std::string>& launcher, const std::string& program) {
     QDir().mkpath(runtimeDir);
     QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir).constData(), 1);
-    pid_ = spawn({bin("winword"), "--headless", "--save-dir", saveDir.toStdString()});
-    // Listening once its socket answers.
+    std::vector<std::string> argv = launcher;
+    argv.insert(argv.end(), {program.empty() ? bin("winword") : program, "--headless", "--save-dir",
+                             saveDir.toStdString()});
+    pid_ = spawn(argv);
+    // Listening once its socket is there; a loaded machine may take a while to start it.
     const QString socket = runtimeDir + "/dde/WINWORD";
-    for (int i = 0; i < 2000 && !QFile::exists(socket); ++i) {
+    for (int i = 0; i < 4000 && !QFile::exists(socket); ++i) {
         QThread::msleep(5);
     }
 }
@@ -123,6 +149,10 @@ Winword::~Winword() {
 
 long Winword::peakKb() const {
     return statusKilobytes(pid_, "VmHWM:");
+}
+
+double Winword::cpuSeconds() const {
+    return cpuMilliseconds(pid_) / 1000.0;
 }
 
 } // namespace bench

@@ -15,11 +15,13 @@ namespace bench {
 struct Run {
     bool finished = false; // exited with status 0 in time
     double seconds = 0;
+    double cpuSeconds = 0; // of the program itself, all its threads, user and system
     long peakKb = 0;
     std::string note;
 };
 
-// Starts a program found on the search path; -1 when it cannot be started.
+// Starts a program found on the search path, its standard output thrown away; -1 when it
+// cannot be started.
 pid_t spawn(const std::vector<std::string>& argv);
 // Runs a program to its end (or kills it after `limit`), with its time and peak memory.
 Run runTimed(const std::vector<std::string>& argv, std::chrono::seconds limit);
@@ -31,15 +33,20 @@ std::string figure(const Run& run, const char* format, double value);
 // A program of this build's bin/, beside the benchmark.
 std::string bin(const char* name);
 
-// A winword of its own for each export, in a socket folder of its own, so that its peak is
-// that export's. The folder becomes this process's XDG_RUNTIME_DIR, where ddexport finds it.
+// A winword of its own for each export, in a socket folder of its own, so that its peak and
+// its processor time are that export's. The folder becomes this process's XDG_RUNTIME_DIR,
+// where ddexport finds it. `launcher` is a command that winword runs under (`taskset -c 0`);
+// `program` another build's winword in place of this one's.
 class Winword {
 public:
-    Winword(const QString& runtimeDir, const QString& saveDir);
+    Winword(const QString& runtimeDir, const QString& saveDir,
+            const std::vector<std::string>& launcher = {}, const std::string& program = {});
     ~Winword();
     Winword(const Winword&) = delete;
     Winword& operator=(const Winword&) = delete;
+    pid_t pid() const { return pid_; }
     long peakKb() const;
+    double cpuSeconds() const;
 
 private:
     pid_t pid_ = -1;

@@ -5,6 +5,7 @@
 // command and the save, against a plain socket round trip measured in the same run.
 // Run: build/bin/bench_winword [rows] (default 1000000). Not a test: it asserts nothing.
 
+#include "IdleConversation.h"
 #include "ProcessStatus.h"
 #include "RoundTrip.h"
 #include "host/dde/Channel.h"
@@ -103,12 +104,9 @@ int main(int argc, char** argv) {
         (bench::cpuMilliseconds(pid) - cpuBeforeInserts) * 1000.0 / std::max(posted, 1L);
     const double clientCpuUs =
         (bench::cpuMilliseconds(::getpid()) - ownCpuBefore) * 1000.0 / std::max(posted, 1L);
-    // A conversation that stays open with nothing to say must cost winword nothing: its brief
-    // wait after each answer ends, and it sleeps.
-    constexpr int kIdleMs = 2000;
-    const double cpuBeforeIdle = bench::cpuMilliseconds(pid);
-    QThread::msleep(kIdleMs);
-    const double idleCpuMs = bench::cpuMilliseconds(pid) - cpuBeforeIdle;
+    // A conversation that stays open with nothing to say must cost neither end anything.
+    const bench::IdleCost idle =
+        bench::measureIdleConversation(pid, std::chrono::milliseconds(2000));
     start = Clock::now();
     channel.execute("[StartOfDocument 1]");
     const bool table = channel.execute("[TableInsertTable .ConvertFrom = 1, .NumColumns = 3, "
@@ -138,8 +136,9 @@ int main(int argc, char** argv) {
     std::printf("processor time a posted Insert: winword %.2f us, this client %.2f us (%.2f "
                 "cores busy)\n",
                 insertsCpuUs, clientCpuUs, (insertsCpuUs + clientCpuUs) / insertUs);
-    std::printf("winword processor time      %.0f ms in %d ms of an open, idle conversation\n",
-                idleCpuMs, kIdleMs);
+    std::printf("processor time in %lld ms of an open, idle conversation: winword %.3f ms, "
+                "this client %.3f ms\n",
+                static_cast<long long>(idle.span.count()), idle.serverMs, idle.clientMs);
     std::printf("StartOfDocument + table      %.1f ms (%s)\n", tableMs,
                 table ? "accepted" : "REFUSED");
     std::printf("save after the conversation  %.1f ms, %.1f MB .docx\n", saveMs,
