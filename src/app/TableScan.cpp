@@ -159,7 +159,10 @@ struct TableScan::Piece {
 };
 
 int TableScan::helpersHere() {
-    return std::clamp(QThread::idealThreadCount() - 1, 0, kMostHelpers);
+    // One a processor: the calling thread's share (inflating the part) is about a third of
+    // the helpers' (scanning it), and it waits whenever the pieces on their way are full.
+    const int processors = QThread::idealThreadCount();
+    return processors <= 1 ? 0 : std::min(processors, kMostHelpers);
 }
 
 TableScan::TableScan(const TableNames& names, std::int64_t rows, int cells, int helpers)

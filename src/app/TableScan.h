@@ -86,7 +86,7 @@ public:
     // Once done() or finish(): what was found.
     const TableShape& shape() const { return *shape_; }
 
-    // One fewer than the processors this process may run on, at most 4: none on one processor.
+    // As many as the processors this process may run on, at most 4: none on one processor.
     static int helpersHere();
 
 private:

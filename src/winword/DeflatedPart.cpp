@@ -121,7 +121,11 @@ struct DeflatedPart::Piece {
 };
 
 int DeflatedPart::helpersHere() {
-    return std::clamp(QThread::idealThreadCount() - 1, 0, kMostHelpers);
+    // One a processor: the writing thread makes markup far faster than deflate packs it and
+    // mostly waits, so that the busy threads stay about as many as the processors. Fewer
+    // leaves a processor of two idle for most of a large save.
+    const int processors = QThread::idealThreadCount();
+    return processors <= 1 ? 0 : std::min(processors, kMostHelpers);
 }
 
 DeflatedPart::DeflatedPart(std::FILE* file, int helpers) : file_(file) {

@@ -41,7 +41,7 @@ public:
     // checksum. Null on failure, with `file` closed.
     zip_source_t* takeAsSource(zip_t* archive, std::FILE* file) const;
 
-    // One fewer than the processors this process may run on, at most 3: none on one processor.
+    // As many as the processors this process may run on, at most 3: none on one processor.
     static int helpersHere();
 
 private:
