@@ -57,9 +57,11 @@ std::string scan(const std::string& markup, std::int64_t rows, int helpers, std:
            (shape.problem().empty() ? "" : ", " + shape.problem());
 }
 
+// Each case makes its markup only when it runs: made when the cases are listed, their 50 MB
+// would be built again by every test of this program, one process each.
 struct ScanCase {
     const char* name;
-    std::string markup;
+    std::string (*markup)();
     std::int64_t rows;
     std::string found;
 };
@@ -69,42 +71,52 @@ void PrintTo(const ScanCase& c, std::ostream* out) {
 }
 
 const ScanCase scanCases[] = {
-    {"the whole table", part(kRows), kRows, "rows 40000, ended"},
+    {"the whole table", [] { return part(kRows); }, kRows, "rows 40000, ended"},
     {"a row short of cells in the middle",
-     part(kRows, [](int r, std::string markup) { return r == 25000 ? row(r, 1) : markup; }), kRows,
-     "rows 25000, row 25000 has 1 cells, not 2"},
-    {"more rows than were sent", part(kRows), kRows - 10,
+     [] {
+         return part(kRows,
+                     [](int r, std::string markup) { return r == 25000 ? row(r, 1) : markup; });
+     },
+     kRows, "rows 25000, row 25000 has 1 cells, not 2"},
+    {"more rows than were sent", [] { return part(kRows); }, kRows - 10,
      "rows 39991, it has more than 39990 rows: row 39991 was never sent"},
-    {"the part cut short inside a row", part(kRows).substr(0, 4000000), kRows,
+    {"the part cut short inside a row", [] { return part(kRows).substr(0, 4000000); }, kRows,
      "error: the document ends inside a tag, a comment or a section at line 18797"},
     {"broken markup far down names its line",
-     part(kRows, [](int r, std::string markup) { return r == 33333 ? "<w:tr></w:p>" : markup; }),
+     [] {
+         return part(
+             kRows, [](int r, std::string markup) { return r == 33333 ? "<w:tr></w:p>" : markup; });
+     },
      kRows, "error: the end tag </w:p> does not match <w:tr> at line 33335"},
     {"a row start tag inside a comment",
-     part(kRows,
-          [](int r, std::string markup) {
-              return r % 2 == 0 ? "<!-- <w:tr> <w:tr>\n-->" + markup : markup;
-          }),
+     [] {
+         return part(kRows, [](int r, std::string markup) {
+             return r % 2 == 0 ? "<!-- <w:tr> <w:tr>\n-->" + markup : markup;
+         });
+     },
      kRows, "rows 40000, ended"},
     {"a table inside a cell",
-     part(kRows,
-          [](int r, std::string markup) {
-              return r % 2 != 0 ? markup
-                                : "<w:tr><w:tc><w:tbl>\n<w:tr><w:tc/></w:tr>\n<w:tr>"
-                                  "<w:tc/></w:tr>\n</w:tbl></w:tc><w:tc><w:p/></w:tc></w:tr>";
-          }),
+     [] {
+         return part(kRows, [](int r, std::string markup) {
+             return r % 2 != 0 ? markup
+                               : "<w:tr><w:tc><w:tbl>\n<w:tr><w:tc/></w:tr>\n<w:tr>"
+                                 "<w:tc/></w:tr>\n</w:tbl></w:tc><w:tc><w:p/></w:tc></w:tr>";
+         });
+     },
      kRows, "rows 40000, ended"},
     {"rows of another namespace are not rows",
-     part(kRows,
-          [](int r, std::string markup) {
-              return r % 2 != 0 ? markup : "<w:tr xmlns:w=\"urn:other\"><w:tc/></w:tr>\n" + markup;
-          }),
+     [] {
+         return part(kRows, [](int r, std::string markup) {
+             return r % 2 != 0 ? markup : "<w:tr xmlns:w=\"urn:other\"><w:tc/></w:tr>\n" + markup;
+         });
+     },
      kRows, "rows 40000, ended"},
     {"attributes, blanks and self-closed rows",
-     part(kRows,
-          [](int r, std::string markup) {
-              return r % 3 != 0 ? markup : "<w:tr\n w:rsidR=\"00A\" >" + markup.substr(6);
-          }),
+     [] {
+         return part(kRows, [](int r, std::string markup) {
+             return r % 3 != 0 ? markup : "<w:tr\n w:rsidR=\"00A\" >" + markup.substr(6);
+         });
+     },
      kRows, "rows 40000, ended"},
 };
 
@@ -112,10 +124,11 @@ class TableScanSideBySide : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(TableScanSideBySide, FindsWhatOneScannerFinds) {
     const ScanCase& c = GetParam();
-    EXPECT_EQ(scan(c.markup, c.rows, 0, 65536), c.found);
+    const std::string markup = c.markup();
+    EXPECT_EQ(scan(markup, c.rows, 0, 65536), c.found);
     for (const int helpers : {1, 3}) {
-        for (const std::size_t piece : {std::size_t{1000}, std::size_t{65536}, c.markup.size()}) {
-            EXPECT_EQ(scan(c.markup, c.rows, helpers, piece), c.found)
+        for (const std::size_t piece : {std::size_t{1000}, std::size_t{65536}, markup.size()}) {
+            EXPECT_EQ(scan(markup, c.rows, helpers, piece), c.found)
                 << helpers << " helpers, pieces of " << piece;
         }
     }
