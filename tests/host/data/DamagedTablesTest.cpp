@@ -143,10 +143,10 @@ TEST_P(MutatedCopies, areEachReadOrRefusedWithoutCrashOrHang) {
         host::data::samples::Mutator mutator(static_cast<uint64_t>(seed));
         const auto damaged =
             host::data::samples::fuzzChoice(static_cast<uint64_t>(seed), 1).damaged;
-        work.write(std::string("COPY.") + format.table,
-                   damaged == Damaged::Memo ? table : mutator.mutate(table));
-        work.write(std::string("COPY.") + format.memo,
-                   damaged == Damaged::Table ? memo : mutator.mutate(memo));
+        work.replace(std::string("COPY.") + format.table,
+                     damaged == Damaged::Memo ? table : mutator.mutate(table));
+        work.replace(std::string("COPY.") + format.memo,
+                     damaged == Damaged::Table ? memo : mutator.mutate(memo));
         watchdog.start(std::string(format.name) + " seed " + std::to_string(seed));
         (scanAll(work, "COPY") >= 0 ? read : refused)++;
     }

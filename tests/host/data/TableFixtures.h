@@ -59,6 +59,14 @@ public:
         std::ofstream(file(name), std::ios::binary | std::ios::trunc) << content;
     }
 
+    // Writes `content` as a new file under the name, not over the old one's data: ext4 flushes
+    // a file cut to nothing and written again to the disk when it is closed, which makes a loop
+    // of rewrites wait for the disk.
+    void replace(const std::string& name, const std::string& content) const {
+        std::filesystem::remove(file(name));
+        write(name, content);
+    }
+
 private:
     QTemporaryDir dir_;
 };
