@@ -16,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # "NUMBER NAME" of each test of a tree.
-listed() { ctest --test-dir "$1" -N | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p'; }
+listed() { ctest --test-dir "$1" -N 2>/dev/null | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p'; }
 listed "$old" >"$work/old.list"
 listed "$new" >"$work/new.list"
 comm -12 <(cut -d' ' -f2 "$work/old.list" | sort) <(cut -d' ' -f2 "$work/new.list" | sort) \
