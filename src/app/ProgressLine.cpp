@@ -3,6 +3,7 @@
 #include "app/ProgressLine.h"
 
 #include "export/ExportButton.h"
+#include "export/RunEnd.h"
 #include "host/ui/Form.h"
 #include "shell/ExportForm.h"
 
@@ -103,10 +104,7 @@ std::string exportResult(int recordsSent, int recordsCounted, bool complete,
     const double seconds = static_cast<double>(elapsed.count()) / 1000;
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s", seconds);
-    std::string result = complete ? "Exported " + std::to_string(recordsSent) + " records"
-                                  : "Export incomplete: " + std::to_string(recordsSent) + " of " +
-                                        std::to_string(recordsCounted) + " records sent";
-    result += std::string(" in ") + time;
+    std::string result = tool::recordsResult(recordsSent, recordsCounted, complete) + " in " + time;
     if (complete && seconds > 0 && recordsSent > 0) {
         result += " (" + wholeNumber(recordsSent / seconds) + " records/s)";
     }

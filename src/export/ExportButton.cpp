@@ -4,6 +4,7 @@
 
 #include "export/ExportLine.h"
 #include "export/PipelineForm.h"
+#include "export/RunEnd.h"
 #include "export/TableProblems.h"
 #include "export/WordCommands.h"
 #include "host/desktop/Desktop.h"
@@ -78,6 +79,8 @@ void ExportButton::runExport() {
     gauge.ShowGauge();
     blinker.Blink("start");
 
+    // Why the link could not be made, when no box said it: only the progress text showed it.
+    std::string linkFailure;
     host::data::TCursor tcC(host::system::sessionOf(*this));
     host::system::Dde ddeChannel(*this);
     if (tcC.open(exportObjects().fldExportTable.value())) {
@@ -93,6 +96,7 @@ void ExportButton::runExport() {
             }
         } else {
             outcome_.linkError = ddeChannel.lastError();
+            linkFailure = exportObjects().txtPleaseWait.value();
         }
     }
     tcC.close();
@@ -102,6 +106,8 @@ void ExportButton::runExport() {
     gauge.HideGauge();
     delayScreenUpdates(No);
     setMouseShape(MouseArrow);
+    // The progress page goes without a word: a screen reader hears how the run ended.
+    announce(endOfRun(outcome_, linkFailure));
 }
 
 void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& ddeChannel,

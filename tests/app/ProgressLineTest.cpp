@@ -83,6 +83,7 @@ TEST(ProgressLine, TheResultSaysWhatCameOfTheExport) {
               "Exported 4200 records in 3.4 s (1235 records/s)");
     EXPECT_EQ(app::exportResult(10, 50, false, 500ms),
               "Export incomplete: 10 of 50 records sent in 0.5 s");
+    EXPECT_EQ(app::exportResult(1, 1, true, 0ms), "Exported 1 record in 0.0 s");
 }
 
 // ddexport export with its standard error on a pseudo-terminal, standard output on a pipe.

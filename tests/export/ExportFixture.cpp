@@ -94,6 +94,7 @@ void ExportFixture::openForm() {
         Services{.messageBoxes = &boxes,
                  .mousePointer = &pointer,
                  .systemMetrics = &metrics,
+                 .announcer = &announcer,
                  .clock = realPrograms || realClock ? nullptr : &clock,
                  .session = &*session});
     host->window().show();

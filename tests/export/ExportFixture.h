@@ -67,6 +67,7 @@ protected:
     std::unique_ptr<testing_support::RunningWinword> winword;
     host::ui::RecordingMessageBoxes boxes;
     host::ui::RecordingMousePointer pointer;
+    host::ui::RecordingAnnouncer announcer;
     host::ui::FixedSystemMetrics metrics{{{host::ui::SM_CXFRAME, 4},
                                           {host::ui::SM_CYFRAME, 4},
                                           {host::ui::SM_CXBORDER, 1},

@@ -386,6 +386,9 @@ TEST_F(ExportFixture, LinkLostWhileRecordsAreOnTheirWayNamesTheLastRecordAnswere
     EXPECT_EQ(outcome.linkLostAfter, 1234);
     EXPECT_LT(outcome.recordsSent, 3000) << "the run went on after the link was lost";
     EXPECT_EQ(word.commands().size(), static_cast<std::size_t>(2 + 1234));
+    // Only the records answered are known to be in the document.
+    EXPECT_EQ(announcer.said,
+              std::vector<std::string>{"Export incomplete: 1234 of 3000 records sent."});
 }
 
 TEST_F(LinkTest, RefusedSelectionIsReportedAndTheRunIsIncomplete) {
@@ -399,6 +402,7 @@ TEST_F(LinkTest, RefusedSelectionIsReportedAndTheRunIsIncomplete) {
     EXPECT_EQ(boxes.shown[0], (ShownMessage{MessageKind::Info, "DDE Problem",
                                             "WinWord could not select the inserted text."}));
     EXPECT_FALSE(form().get<tool::ExportButton>("btnExport").lastOutcome().complete());
+    EXPECT_EQ(announcer.said, std::vector<std::string>{"Export incomplete: 2 of 2 records sent."});
 }
 
 // --- Fields read by their positions ------------------------------------------------------
@@ -595,6 +599,7 @@ struct PathCase {
     bool matchingTitleOnly;
     bool refuseNewDocument = false;
     bool startFails = false;
+    const char* end = "Export stopped.";
 };
 
 class EveryPath : public LinkTest, public ::testing::WithParamInterface<PathCase> {};
@@ -621,6 +626,11 @@ TEST_P(EveryPath, RestoresWindowFocusPointerAndScreen) {
     boxes.whileOpen = [&](const ShownMessage&) {
         pagesWhileBoxOpen.push_back(form().currentPageNumber());
     };
+    // The end is heard once the main page is back with the focus where it was.
+    std::vector<std::pair<int, const Object*>> whereSaid;
+    announcer.whileSaying = [&](const std::string&) {
+        whereSaid.emplace_back(form().currentPageNumber(), form().focused());
+    };
     openForm();
     setTable(c.table);
     selectFields({"A"});
@@ -641,15 +651,21 @@ TEST_P(EveryPath, RestoresWindowFocusPointerAndScreen) {
     for (int page : pagesWhileBoxOpen) {
         EXPECT_EQ(page, tool::ProgressPage) << "the box stands over the progress box";
     }
+    EXPECT_EQ(announcer.said, std::vector<std::string>{c.end});
+    EXPECT_EQ(whereSaid,
+              (std::vector<std::pair<int, const Object*>>{{tool::MainPage, &object("btnExport")}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, EveryPath,
-                         ::testing::Values(PathCase{"FullRun", "T", true, false},
-                                           PathCase{"MissingTable", "NOSUCH", false, false},
-                                           PathCase{"NoServer", "T", false, true},
-                                           PathCase{"NewDocumentRefused", "T", false, false, true},
-                                           PathCase{"StartFails", "T", false, false, false, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+constexpr const char* linkFailed = "Export stopped. DDE Link could not be established.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, EveryPath,
+    ::testing::Values(PathCase{"FullRun", "T", true, false, false, false, "Exported 2 records."},
+                      PathCase{"MissingTable", "NOSUCH", false, false},
+                      PathCase{"NoServer", "T", false, true, false, false, linkFailed},
+                      PathCase{"NewDocumentRefused", "T", false, false, true},
+                      PathCase{"StartFails", "T", false, false, false, true, linkFailed}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // --- Nothing to export ------------------------------------------------------------------
 
@@ -674,6 +690,7 @@ TEST_P(EmptySelection, ShowsOnlyTheNoExportFieldsBox) {
     EXPECT_EQ(form().currentPageNumber(), page);
     EXPECT_TRUE(pointer.history.empty());
     EXPECT_TRUE(progressText().history.empty());
+    EXPECT_TRUE(announcer.said.empty()) << "the box says it all";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, EmptySelection,

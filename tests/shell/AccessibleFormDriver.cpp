@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The export form in a real window for a screen reader's test: it prints "ready" and then obeys
 // one command a line on standard input, printing "done" after each:
-//   table     types CUSTOMER into the export-table field and leaves it (the lists fill)
 //   progress  shows the progress box with its gauge at 42 percent
 //   quit      ends
-// Its table is written into a folder of its own, which is its working directory.
+// Everything else the test does with real keys and through AT-SPI. Its table CUSTOMER is written
+// into a folder of its own, which is its working directory; it exports to the winword that
+// serves in its $XDG_RUNTIME_DIR.
 
 #include "host/data/Session.h"
 #include "host/data/samples/TableWriter.h"
@@ -57,12 +58,7 @@ int main(int argc, char** argv) {
             QApplication::quit();
             return;
         }
-        auto& user = host.runtime().input();
-        if (command == "table") {
-            user.click(form.get("fldExportTable"));
-            user.type(form, "CUSTOMER");
-            user.pressKey(form, "VK_TAB");
-        } else if (command == "progress") {
+        if (command == "progress") {
             form.get<tool::PercentGauge>("boxPercentGauge").ShowGauge();
             form.get<tool::PctGauge>("boxPctGauge").ChangePercentGauge(42);
             form.get("txtPleaseWait").setValue("Sending data to WinWord");

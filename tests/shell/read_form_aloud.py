@@ -3,12 +3,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the live export form through AT-SPI, as a screen reader does.
 
-Run as: read_form_aloud.py DRIVER (under an X server and a session bus). DRIVER is the program
-that shows the form and obeys "table", "progress" and "quit" on its standard input.
+Run as: read_form_aloud.py DRIVER WINWORD (under an X server and a session bus). DRIVER is the
+program that shows the form and obeys "progress" and "quit" on its standard input; WINWORD is
+the word processor that its export talks to. The user's side is real keys (xdotool) and what
+AT-SPI reads and hears: the table name typed, the fields moved and the export started with the
+keyboard alone, its progress texts and its end heard as a screen reader hears them.
 """
 import os
+import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -144,6 +149,116 @@ def lines_of(text):
     return lines
 
 
+class Listener:
+    """The AT-SPI events that a screen reader acts on, as they come."""
+
+    TYPES = ('object:state-changed:showing', 'object:text-changed:insert',
+             'object:state-changed:focused')
+
+    def __init__(self):
+        self.heard = []
+        # Where the focus is, as a screen reader follows it: the last object to claim it.
+        self.focus = None
+        pyatspi.Registry.registerEventListener(self.on_event, *self.TYPES)
+
+    def on_event(self, event):
+        try:
+            source = event.source
+            data = event.any_data if isinstance(event.any_data, str) else None
+            self.heard.append((event.type, source.getRole(), source.name, event.detail1, data))
+            if event.type.startswith('object:state-changed:focused') and event.detail1 == 1:
+                self.focus = source
+        except Exception as error:
+            self.heard.append((event.type, None, repr(error), event.detail1, None))
+
+    def focus_is_in(self, name, role):
+        """The focus is on the object or on one of its items (a list gives the focus to its
+        current item)."""
+        self.wait(0)
+        for node in (self.focus, self.focus.parent if self.focus is not None else None):
+            if node is not None and node.name == name and node.getRole() == role:
+                return True
+        return False
+
+    def tab_to(self, name, role, presses=12):
+        """Presses Tab until the focus is on the object, as a user who listens to each stop."""
+        for _ in range(presses):
+            if self.focus_is_in(name, role):
+                return True
+            before = self.focus_claims()
+            xdotool('key', 'Tab')
+            self.wait(10, lambda: self.focus_claims() > before)
+        return self.focus_is_in(name, role)
+
+    def focus_claims(self):
+        return sum(1 for kind, _, _, detail, _ in self.heard
+                   if kind.startswith('object:state-changed:focused') and detail == 1)
+
+    def wait(self, seconds, until=lambda: False):
+        """Lets the events come in until `until` holds or the time is up; whether it holds."""
+        context = GLib.MainContext.default()
+        deadline = time.time() + seconds
+        while True:
+            while context.iteration(False):
+                pass
+            if until() or time.time() >= deadline:
+                return until()
+            time.sleep(0.02)
+
+    def notifications(self):
+        """The notifications that came to show, by name: what Orca speaks of them."""
+        return [name for kind, role, name, detail, _ in self.heard
+                if kind.startswith('object:state-changed:showing') and detail == 1
+                and role == pyatspi.ROLE_NOTIFICATION]
+
+    def inserted(self, name):
+        return [data for kind, _, found, _, data in self.heard
+                if kind.startswith('object:text-changed:insert') and found == name]
+
+
+def eventually(read, expected, seconds=10):
+    """What `read` gives once it gives `expected`, or at the end of the time: the form answers
+    keys in its own time."""
+    deadline = time.time() + seconds
+    while True:
+        got = read()
+        if got == expected or time.time() >= deadline:
+            return got
+        time.sleep(0.05)
+
+
+def xdotool(*arguments):
+    """Real key presses through the X server, to the window that has the keyboard."""
+    subprocess.run(['xdotool'] + list(arguments), check=True)
+
+
+def start_winword(program, runtime, save):
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=os.path.join(runtime, 'data'))
+    winword = subprocess.Popen([program, '--headless', '--save-dir', save], env=env)
+    path = os.path.join(runtime, 'dde', 'WINWORD')
+    deadline = time.time() + 10
+    while time.time() < deadline and winword.poll() is None:
+        try:
+            with socket.socket(socket.AF_UNIX) as probe:
+                probe.connect(path)
+                return winword
+        except OSError:
+            time.sleep(0.05)
+    sys.exit('winword does not answer on its socket')
+
+
+def document_rows(path, seconds=20):
+    """The cells of the saved document's table, row by row, read back by python-docx."""
+    import docx
+    deadline = time.time() + seconds
+    while not os.path.exists(path) and time.time() < deadline:
+        time.sleep(0.1)
+    if not os.path.exists(path):
+        return None
+    tables = docx.Document(path).tables
+    return [[cell.text for cell in row.cells] for row in tables[0].rows] if tables else []
+
+
 def command(driver, line):
     driver.stdin.write(line + '\n')
     driver.stdin.flush()
@@ -154,7 +269,14 @@ def command(driver, line):
 
 
 def main():
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', QT_QPA_PLATFORM='xcb')
+    scratch = tempfile.TemporaryDirectory()
+    runtime = os.path.join(scratch.name, 'runtime')
+    save = os.path.join(scratch.name, 'saved')
+    os.mkdir(runtime, 0o700)
+    listener = Listener()
+    winword = start_winword(sys.argv[2], runtime, save)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', QT_QPA_PLATFORM='xcb',
+               XDG_RUNTIME_DIR=runtime)
     driver = subprocess.Popen([sys.argv[1]], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               text=True, env=env)
     try:
@@ -163,6 +285,10 @@ def main():
         app = find_app(driver.pid)
         if app is None:
             sys.exit('the form is not on the accessibility bus')
+        window = subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--pid',
+                                 str(driver.pid)], check=True, capture_output=True,
+                                text=True).stdout.split()[0]
+        xdotool('windowfocus', '--sync', window)
 
         for name in MAIN_PAGE_NAMES:
             check(any(showing(n) for n in named(app, name)), 'main page shows "%s"' % name)
@@ -186,7 +312,13 @@ def main():
         field = [n for n in named(app, 'Export table:')]
         check(bool(field), 'the export-table field is named by its caption')
 
-        command(driver, 'table')
+        # The form opens with the focus in the export-table field.
+        listener.wait(10, lambda: listener.focus_is_in('Export table:', pyatspi.ROLE_TEXT))
+        check(listener.focus_is_in('Export table:', pyatspi.ROLE_TEXT),
+              'the focus is in the export-table edit')
+        xdotool('type', '--delay', '40', 'customer')
+        xdotool('key', 'Tab')
+        eventually(lambda: list_items(app, 'Selected fields :'), ['NAME', 'CITY', 'PHONE'])
         for caption, items in (('Selected fields :', ['NAME', 'CITY', 'PHONE']),
                                ('Non-Selected fields :', [])):
             lists = named(app, caption, pyatspi.ROLE_LIST)
@@ -241,6 +373,37 @@ def main():
         check(any(showing(n) for n in named(app, 'Export', pyatspi.ROLE_PUSH_BUTTON)),
               'the main page is back')
 
+        # A whole export with the keyboard alone: to the selected list by Tab, NAME down a place
+        # with Ctrl+Down, un-selected with Alt+U, and Alt+X.
+        check(listener.tab_to('Selected fields :', pyatspi.ROLE_LIST),
+              'Tab reaches the selected list')
+        xdotool('key', 'ctrl+Down')
+        moved = eventually(lambda: list_items(app, 'Selected fields :'), ['CITY', 'NAME', 'PHONE'])
+        check(moved == ['CITY', 'NAME', 'PHONE'], 'Ctrl+Down moved NAME down (got %s)' % moved)
+        xdotool('key', 'alt+u')
+        lists = eventually(lambda: (list_items(app, 'Selected fields :'),
+                                    list_items(app, 'Non-Selected fields :')),
+                           (['CITY', 'PHONE'], ['NAME']))
+        check(lists == (['CITY', 'PHONE'], ['NAME']), 'Alt+U un-selected NAME (got %s)' % (lists,))
+        listener.heard.clear()
+        xdotool('key', 'alt+x')
+        ended = listener.wait(30, lambda: listener.notifications())
+        check(ended, 'the end of the export is heard')
+        check(listener.notifications() == ['Exported 3 records.'],
+              'a notification says "Exported 3 records." (got %s)' % listener.notifications())
+        progress_texts = listener.inserted('Progress')
+        stages = ['Checking for Microsoft Word...', 'Sending data to WinWord',
+                  'Creating table. This may take a minute...']
+        check([t for t in progress_texts if t in stages] == stages,
+              'the progress texts are heard in order (got %s)' % progress_texts)
+        check([t.strip() for t in listener.inserted('Percent')][-1:] == ['100%'],
+              'the gauge is heard to reach 100%% (got %s)' % listener.inserted('Percent'))
+        check(listener.focus_is_in('Selected fields :', pyatspi.ROLE_LIST),
+              'the focus is back in the selected list')
+        rows = document_rows(os.path.join(save, 'Document1.docx'))
+        check(rows == [['CITY', 'PHONE']] + [['Rome', '555-0100']] * 3,
+              'the document holds CITY and PHONE of the 3 records (got %s)' % rows)
+
         command(driver, 'progress')
         gauges = [n for n in tree(app) if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]
         check(len(gauges) == 1, 'one progress bar on the progress page')
@@ -257,6 +420,8 @@ def main():
     finally:
         if driver.poll() is None:
             driver.kill()
+        winword.terminate()
+        winword.wait(30)
     print('%d passed, %d failed' % (len(passed), len(failures)))
     return 1 if failures else 0
 

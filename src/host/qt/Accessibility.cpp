@@ -133,10 +133,37 @@ public:
     }
 
 private:
-    QString words() const {
-        const auto* shown = static_cast<const TextWidget*>(widget());
-        return shown->document().toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QString words() const { return readableWords(*static_cast<const TextWidget*>(widget())); }
+};
+
+// Never drawn; its words stand for as long as it shows to assistive technology.
+class NoticeWidget : public QWidget {
+public:
+    explicit NoticeWidget(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("hostNotice"));
+        hide();
     }
+    QString words;
+    bool standing = false;
+};
+
+class Notice : public QAccessibleWidget {
+public:
+    explicit Notice(NoticeWidget* widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? notice()->words : QString();
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = !notice()->standing;
+        state.offscreen = false;
+        state.focusable = false;
+        return state;
+    }
+
+private:
+    const NoticeWidget* notice() const { return static_cast<const NoticeWidget*>(widget()); }
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object) {
@@ -153,6 +180,9 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     }
     if (auto* text = dynamic_cast<TextWidget*>(widget)) {
         return new ReadableText(text);
+    }
+    if (auto* notice = dynamic_cast<NoticeWidget*>(widget)) {
+        return new Notice(notice);
     }
     return nullptr;
 }
@@ -191,6 +221,53 @@ void labelEdit(QLineEdit* edit, const QString& name) {
 
 void showsValueOf(QWidget* box, QWidget* text) {
     box->setProperty(ValueTextProperty, QVariant::fromValue(static_cast<QObject*>(text)));
+}
+
+QString readableWords(const TextWidget& text) {
+    return text.document().toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+void textChanged(TextWidget* text, const QString& before) {
+    const QString after = readableWords(*text);
+    if (after == before) {
+        return;
+    }
+    QAccessibleTextUpdateEvent words(text, 0, before, after);
+    QAccessible::updateAccessibility(&words);
+    QWidget* box = text->parentWidget();
+    if (box != nullptr && box->property(ValueTextProperty).value<QObject*>() == text) {
+        QAccessibleInterface* gauge = QAccessible::queryAccessibleInterface(box);
+        if (gauge != nullptr && gauge->valueInterface() != nullptr) {
+            QAccessibleValueChangeEvent value(box, gauge->valueInterface()->currentValue());
+            QAccessible::updateAccessibility(&value);
+        }
+    }
+}
+
+QWidget* makeNotice(QWidget* window) {
+    // Before anything asks for the notice's accessible interface, which Qt then keeps.
+    installAccessibility();
+    return new NoticeWidget(window);
+}
+
+void showNotice(QWidget* notice, const QString& words) {
+    auto* shown = dynamic_cast<NoticeWidget*>(notice);
+    if (shown == nullptr) {
+        return;
+    }
+    // A screen reader speaks a notification as it comes to show: one still standing goes first.
+    if (shown->standing) {
+        shown->standing = false;
+        QAccessibleEvent hidden(notice, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+    }
+    shown->words = words;
+    // A client that keeps the name it read last would speak the notice before.
+    QAccessibleEvent renamed(notice, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    shown->standing = true;
+    QAccessibleEvent showing(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&showing);
 }
 
 void installAccessibility() {

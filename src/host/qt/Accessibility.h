@@ -15,6 +15,8 @@ class QWidget;
 
 namespace host::qt {
 
+class TextWidget;
+
 // The caption inside the object, else its label, else a text's own words.
 QString accessibleNameOf(const host::ui::Object& object);
 // A labelled text's words (a progress text under its label); "" for the others.
@@ -29,6 +31,18 @@ void pressesThroughHost(QWidget* widget, std::function<void()> press,
                         std::function<QString()> keyBinding);
 // Names an edit by its field's caption: a label whose buddy the edit is (labelled-by).
 void labelEdit(QLineEdit* edit, const QString& name);
+
+// A text's words as assistive technology reads them.
+QString readableWords(const TextWidget& text);
+// Tells assistive technology that a text's words may have changed from `before`, and so the
+// value of a box that shows them.
+void textChanged(TextWidget* text, const QString& before);
+
+// A widget of `window` that is never drawn: assistive technology sees it as a notification,
+// which a screen reader speaks when it shows.
+QWidget* makeNotice(QWidget* window);
+// Shows the notice (anew) with `words`.
+void showNotice(QWidget* notice, const QString& words);
 
 // Lets the boxes marked above answer as progress bars and every object its identifier; once
 // per process.

@@ -7,6 +7,7 @@
 #include "host/qt/Widgets.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -374,8 +375,14 @@ void FormView::applyValue(Object& object) {
         }
     }
     if (b.text != nullptr) {
+        // The words are not worth reading twice when nothing listens.
+        const bool heard = QAccessible::isActive();
+        const QString before = heard ? readableWords(*b.text) : QString();
         b.text->show(static_cast<host::ui::Text&>(object));
         describe(object);
+        if (heard) {
+            textChanged(b.text, before);
+        }
     }
 }
 

@@ -24,9 +24,9 @@ QMdiArea* makeArea(QMainWindow& window) {
 
 Host::Host(host::ui::Services overrides, const std::string& title)
     : area_(makeArea(window_)), messageBoxes_(&window_), statusBar_(window_.statusBar()),
-      systemMetrics_(area_), hostWindows_(&window_, area_),
+      systemMetrics_(area_), hostWindows_(&window_, area_), announcer_(&window_),
       runtime_(host::ui::Services{&messageBoxes_, &statusBar_, &mousePointer_, &beeper_,
-                                  &systemMetrics_, &hostWindows_}),
+                                  &systemMetrics_, &hostWindows_, &announcer_}),
       pacer_(window_, runtime_) {
     window_.setWindowTitle(toQString(title));
     runtime_.setServices(overrides);

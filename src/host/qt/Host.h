@@ -49,6 +49,7 @@ private:
     Beeper beeper_;
     SystemMetrics systemMetrics_;
     HostWindows hostWindows_;
+    Announcer announcer_;
     host::ui::Runtime runtime_;
     FramePacer pacer_;
     std::map<const host::ui::Form*, std::unique_ptr<FormView>> views_;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/qt/RealServices.h"
 
+#include "host/qt/Accessibility.h"
 #include "host/qt/Widgets.h"
 
 #include <QApplication>
@@ -25,6 +26,14 @@ void MessageBoxes::show(host::ui::MessageKind kind, const std::string& title,
                                                         : QMessageBox::Information,
                     toQString(title), toQString(text), QMessageBox::Ok, parent_.data());
     box.exec();
+}
+
+Announcer::Announcer(QWidget* window) : notice_(makeNotice(window)) {}
+
+void Announcer::announce(const std::string& text) {
+    if (notice_) {
+        showNotice(notice_, toQString(text));
+    }
 }
 
 void StatusBar::setText(const std::string& text) {

@@ -44,6 +44,16 @@ public:
     host::ui::MouseShape shape() const override;
 };
 
+// A notice in `window` that only assistive technology sees; a screen reader speaks its words.
+class Announcer : public host::ui::Announcer {
+public:
+    explicit Announcer(QWidget* window);
+    void announce(const std::string& text) override;
+
+private:
+    QPointer<QWidget> notice_;
+};
+
 class Beeper : public host::ui::Beeper {
 public:
     void beep() override;

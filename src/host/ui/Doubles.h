@@ -64,6 +64,18 @@ public:
     int beeps = 0;
 };
 
+class RecordingAnnouncer : public Announcer {
+public:
+    void announce(const std::string& text) override {
+        said.push_back(text);
+        if (whileSaying) {
+            whileSaying(text);
+        }
+    }
+    std::vector<std::string> said;
+    std::function<void(const std::string&)> whileSaying;
+};
+
 // Answers each index from a table (pixels); unknown indices give 0.
 class FixedSystemMetrics : public SystemMetrics {
 public:

@@ -256,6 +256,10 @@ void Object::beep() const {
     runtime().beep();
 }
 
+void Object::announce(const std::string& text) const {
+    runtime().announce(text);
+}
+
 void Object::setMouseShape(MouseShape shape) const {
     runtime().setMouseShape(shape);
 }

@@ -146,6 +146,7 @@ public:
     void msgStop(const std::string& title, const std::string& text) const;
     void msgInfo(const std::string& title, const std::string& text) const;
     void beep() const;
+    void announce(const std::string& text) const;
     void setMouseShape(MouseShape shape) const;
     void delayScreenUpdates(bool hold) const;
     // No argument: yield to the host; with milliseconds: pause. Repaints and ticks run.

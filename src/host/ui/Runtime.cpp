@@ -56,6 +56,7 @@ struct Runtime::BuiltIns {
     CountingBeeper beeper;
     FixedSystemMetrics systemMetrics;
     RecordingHostWindows hostWindows;
+    RecordingAnnouncer announcer;
     RealClock clock;
 };
 
@@ -75,6 +76,7 @@ Runtime::Runtime(Services services)
                          .beeper = &builtIns_->beeper,
                          .systemMetrics = &builtIns_->systemMetrics,
                          .hostWindows = &builtIns_->hostWindows,
+                         .announcer = &builtIns_->announcer,
                          .clock = &builtIns_->clock};
     setServices(services);
 }
@@ -103,6 +105,7 @@ void Runtime::setServices(Services services) {
     take(services_.beeper, services.beeper);
     take(services_.systemMetrics, services.systemMetrics);
     take(services_.hostWindows, services.hostWindows);
+    take(services_.announcer, services.announcer);
     take(services_.clock, services.clock);
     take(services_.desktop, services.desktop);
     take(services_.session, services.session);
@@ -165,6 +168,10 @@ void Runtime::msgInfo(const std::string& title, const std::string& text) {
 
 void Runtime::beep() {
     services_.beeper->beep();
+}
+
+void Runtime::announce(const std::string& text) {
+    services_.announcer->announce(text);
 }
 
 void Runtime::setMouseShape(MouseShape shape) {

@@ -34,6 +34,7 @@ struct Services {
     Beeper* beeper = nullptr;
     SystemMetrics* systemMetrics = nullptr;
     HostWindows* hostWindows = nullptr;
+    Announcer* announcer = nullptr;
     // Given before any timer starts: a running timer stays on the clock that started it.
     Clock* clock = nullptr;
     // The outside world and the table names of the form code above the runtime (host/desktop
@@ -65,6 +66,7 @@ public:
     void msgStop(const std::string& title, const std::string& text);
     void msgInfo(const std::string& title, const std::string& text);
     void beep();
+    void announce(const std::string& text);
     void setMouseShape(MouseShape shape);
     MouseShape mouseShape() const;
     void delayScreenUpdates(bool hold);

@@ -47,6 +47,14 @@ public:
     virtual void beep() = 0;
 };
 
+// Words for a screen reader alone, for what the screen shows without a word, such as the end
+// of a piece of work; nothing is drawn.
+class Announcer {
+public:
+    virtual ~Announcer() = default;
+    virtual void announce(const std::string& text) = 0;
+};
+
 class SystemMetrics {
 public:
     virtual ~SystemMetrics() = default;
