@@ -12,7 +12,7 @@ packages=(
     pandoc libreoffice-writer libreoffice-dev python3-docx python3-uno libreoffice-base-drivers
     poppler-utils xvfb xauth clang-format file
     fonts-liberation2 fonts-dejavu-core
-    dbus at-spi2-core python3-pyatspi xdotool
+    dbus at-spi2-core python3-pyatspi xdotool openbox x11-utils
     clang libclang-rt-dev
     lintian appstream desktop-file-utils man-db
 )
