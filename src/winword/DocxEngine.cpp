@@ -21,7 +21,12 @@ public:
 
 } // namespace
 
-bool DocxImage::write(const std::string& path, FileFormat, std::string* error) const {
+bool DocxImage::write(const std::string& path, FileFormat format, std::string* error) const {
+    // A .docx under another format's name would be a file that no reader of that format opens.
+    if (format != FileFormat::Docx) {
+        *error = "winword's own engine writes .docx only (.odt needs --engine writer)";
+        return false;
+    }
     return writeDocx(*content_, path, error);
 }
 

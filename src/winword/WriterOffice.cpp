@@ -116,6 +116,13 @@ WriterOffice::WriterOffice(WriterSettings settings)
     : settings_(std::move(settings)), pipeName_(writerPipeName(settings_.runtimeFolder)) {}
 
 WriterOffice::~WriterOffice() {
+    if (settings_.visible && started_ != 0 && endedProcess().empty() && holdsDocuments()) {
+        // The documents in Writer's windows are the user's now, edits and all: LibreOffice is
+        // left to them, and they close it as any Writer.
+        desktop_.clear();
+        remote_.clear();
+        return;
+    }
     if (desktop_.is() && started_ != 0 && endedProcess().empty()) {
         try {
             desktop_->terminate();
@@ -219,16 +226,19 @@ void WriterOffice::start() {
 
     // Looked up before the fork: the child only makes calls that are safe there.
     const std::string path = settings_.program;
+    const bool visible = settings_.visible;
     const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        // A group of its own, and it dies with this thread: a winword that is killed leaves no
-        // LibreOffice behind.
+        // A group of its own. Without a window it dies with this thread: a winword that is
+        // killed leaves no hidden LibreOffice behind. (With one, it holds the user's work.)
         ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) {
-            ::_exit(127);
+        if (!visible) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) {
+                ::_exit(127);
+            }
         }
         for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
             ::dup2(devNull, fd);
@@ -307,6 +317,14 @@ void WriterOffice::abandon(const std::string& why) {
         } catch (const uno::Exception&) {
             // Already gone.
         }
+    }
+}
+
+bool WriterOffice::holdsDocuments() {
+    try {
+        return desktop_.is() && desktop_->getComponents()->createEnumeration()->hasMoreElements();
+    } catch (const uno::Exception&) {
+        return false;
     }
 }
 

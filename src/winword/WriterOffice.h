@@ -60,7 +60,8 @@ struct TableOrder {
 class WriterOffice {
 public:
     explicit WriterOffice(WriterSettings settings);
-    // Ends the LibreOffice it started.
+    // Ends the LibreOffice it started, unless that shows documents in Writer's windows: those
+    // stay with the user.
     ~WriterOffice();
     WriterOffice(const WriterOffice&) = delete;
     WriterOffice& operator=(const WriterOffice&) = delete;
@@ -85,6 +86,8 @@ public:
 
 private:
     bool tryConnect();
+    // Whether any document is open in LibreOffice.
+    bool holdsDocuments();
     void start();
     // The start's status when the LibreOffice we started has ended, else "".
     std::string endedProcess();

@@ -91,6 +91,17 @@ TEST_F(WinwordServerTest, FileSaveAsWritesTheNamedFileAndNeverReplacesOne) {
     EXPECT_EQ(paragraphs("second.docx"), std::vector<std::string>{"first and more"});
 }
 
+TEST_F(WinwordServerTest, WinwordsOwnEngineRefusesAnOdtNameAndWritesNoFileOfIt) {
+    start();
+    const QString odt = winword.savedFile("list.odt");
+    Channel channel;
+    ASSERT_TRUE(channel.open("WINWORD"));
+    ASSERT_TRUE(channel.execute("[FileNewDefault][Insert \"first\"]"));
+    EXPECT_FALSE(channel.execute("[FileSaveAs .Name = \"" + odt.toStdString() + "\"]"));
+    EXPECT_NE(channel.lastAnswer().find(".docx only"), std::string::npos) << channel.lastAnswer();
+    EXPECT_FALSE(QFile::exists(odt));
+}
+
 TEST_F(WinwordServerTest, FileSaveKeepsTheDocumentsOwnNameAndAnswersWithItsPath) {
     start();
     // A stranger's file of the name waits there already.
