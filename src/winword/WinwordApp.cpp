@@ -111,7 +111,7 @@ void report(WinwordWindow* window, FrameLog& log, const std::string& text) {
 
 // The engine the options or the user's setting choose; null with the reason when it cannot be.
 std::unique_ptr<DocumentEngine> chooseEngine(const Options& options, bool headless,
-                                             SaveRunner& saves, std::string* error) {
+                                             SaveRunner& saves, FrameLog& log, std::string* error) {
     std::optional<host::dde::WordProcessor> chosen = options.engine;
     if (!chosen) {
         chosen = host::dde::configuredWordProcessor(error);
@@ -132,6 +132,11 @@ std::unique_ptr<DocumentEngine> chooseEngine(const Options& options, bool headle
         return nullptr;
     }
     settings.runtimeFolder = *runtime + "/winword-writer";
+    if (log.isOpen()) {
+        settings.note = [&log](const std::string& text) {
+            log.event(text);
+        };
+    }
     if (const char* program = std::getenv(kLibreOfficeVariable); program != nullptr) {
         settings.program = program;
     }
@@ -207,7 +212,7 @@ int runWinword(int argc, char** argv) {
     }
 
     SaveQueue saves(saveFolder, host::system::winwordFallbackFolder());
-    std::unique_ptr<DocumentEngine> engine = chooseEngine(*options, headless, saves, &error);
+    std::unique_ptr<DocumentEngine> engine = chooseEngine(*options, headless, saves, log, &error);
     if (!engine) {
         std::fprintf(stderr, "winword: %s\n", error.c_str());
         return 2;

@@ -43,7 +43,11 @@ Clock::duration callLimit(std::size_t documentBytes) {
 // from it, so that the server's thread never waits for LibreOffice.
 class UnoWorker {
 public:
-    UnoWorker() : thread_([this] { loop(); }) {}
+    // `finished` hears of every job's end, on the worker's thread: what it was and how long
+    // it took.
+    using Finished = std::function<void(const std::string& what, Clock::duration took)>;
+    explicit UnoWorker(Finished finished)
+        : finished_(std::move(finished)), thread_([this] { loop(); }) {}
     ~UnoWorker() {
         {
             const std::lock_guard lock(mutex_);
@@ -99,8 +103,10 @@ private:
             current_ = job.what;
             deadline_ = Clock::now() + job.limit;
             lock.unlock();
+            const auto started = Clock::now();
             job.run();
             job.run = nullptr; // what it holds goes here, on this thread
+            finished_(job.what, Clock::now() - started);
             lock.lock();
             running_ = false;
             if (jobs_.empty()) {
@@ -109,6 +115,7 @@ private:
         }
     }
 
+    Finished finished_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
@@ -340,7 +347,14 @@ private:
     std::vector<std::weak_ptr<Office>> everyOffice_;
     std::string lost_;
     // Last, so that it goes first: no job runs once the rest is gone.
-    UnoWorker worker_;
+    UnoWorker worker_{[this](const std::string& what, Clock::duration took) {
+        if (settings_.note) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+            deliver([this, text = "writer: " + what + ": " + std::to_string(ms) + " ms"] {
+                settings_.note(text);
+            });
+        }
+    }};
 };
 
 WriterDocument::WriterDocument(WriterEngine& engine, std::shared_ptr<WriterHandle> handle)

@@ -5,6 +5,7 @@
 #include "winword/DocumentEngine.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ struct WriterSettings {
     std::string program;
     // How long LibreOffice may take to start and answer.
     std::chrono::seconds startLimit{90};
+    // Told, on the server's thread, what each call into LibreOffice was and how long it took
+    // (winword's --log).
+    std::function<void(const std::string&)> note;
 };
 
 // True when this winword was built with the Writer engine.
