@@ -96,6 +96,26 @@ void gotoParagraph(const Reference<text::XParagraphCursor>& cursor, std::size_t 
     }
 }
 
+// The document's controllers locked for as long as it lives: no layout nor painting until then.
+class ControllersLocked {
+public:
+    explicit ControllersLocked(Reference<frame::XModel> model) : model_(std::move(model)) {
+        model_->lockControllers();
+    }
+    ~ControllersLocked() {
+        try {
+            model_->unlockControllers();
+        } catch (const uno::Exception&) {
+            // The document or its LibreOffice went meanwhile: the call that follows says so.
+        }
+    }
+    ControllersLocked(const ControllersLocked&) = delete;
+    ControllersLocked& operator=(const ControllersLocked&) = delete;
+
+private:
+    Reference<frame::XModel> model_;
+};
+
 std::string describeExit(int code) {
     return "exit status " + std::to_string(code);
 }
@@ -382,11 +402,21 @@ void WriterOffice::insertAt(OfficeDocument& document, WriterPosition at,
 }
 
 void WriterOffice::makeTable(OfficeDocument& document, const TableOrder& order) {
+    const Reference<frame::XModel> model(document.document, UNO_QUERY_THROW);
+    const Reference<frame::XController> controller = model->getCurrentController();
     const Reference<text::XText> body = document.document->getText();
     const Reference<text::XParagraphCursor> from(body->createTextCursor(), UNO_QUERY_THROW);
+    // Writer lays the table out once, when the lock goes, rather than again for every row that
+    // the conversion makes and for every property of the table set after it.
+    const ControllersLocked locked(model);
     // Tabs that must stay text are hidden from the conversion behind a mark.
+    gotoParagraph(from, order.first);
+    std::size_t at = order.first;
     for (const LongRow& row : order.longRows) {
-        gotoParagraph(from, order.first + row.paragraph);
+        from->gotoStartOfParagraph(false);
+        for (; at < order.first + row.paragraph; ++at) {
+            from->gotoNextParagraph(false);
+        }
         std::size_t column = 0;
         for (std::size_t tab : row.keptTabs) {
             moveRight(Reference<text::XTextCursor>(from.get()), tab - column);
@@ -403,9 +433,6 @@ void WriterOffice::makeTable(OfficeDocument& document, const TableOrder& order) 
         to->gotoNextParagraph(false);
     }
     to->gotoEndOfParagraph(false);
-
-    const Reference<frame::XModel> model(document.document, UNO_QUERY_THROW);
-    const Reference<frame::XController> controller = model->getCurrentController();
     const Reference<text::XTextViewCursor> view =
         Reference<text::XTextViewCursorSupplier>(controller, UNO_QUERY_THROW)->getViewCursor();
     view->gotoRange(from->getStart(), false);
