@@ -181,7 +181,7 @@ public:
             std::chrono::seconds(1800));
         e.winwordCpuSeconds = winword.cpuSeconds();
         e.winwordPeakKb = winword.peakKb();
-        // Each document is large: only the last one is kept.
+        // Each document is large: none is kept.
         QFile::remove(QString::fromStdString(out));
         std::fprintf(stderr, "%ld records, %s%s (%d of %d): %.2f s\n", records_, whose, where.name,
                      repeat + 1, kRepeats, e.ddexport.seconds);
