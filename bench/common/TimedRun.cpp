@@ -124,13 +124,15 @@ std::string bin(const char* name) {
 }
 
 Winword::Winword(const QString& runtimeDir, const QString& saveDir,
-                 const std::vector<std::string>& launcher, const std::string& program) {
+                 const std::vector<std::string>& launcher, const std::string& program,
+                 const std::vector<std::string>& arguments) {
     QDir().mkpath(runtimeDir);
     QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir).constData(), 1);
     std::vector<std::string> argv = launcher;
     argv.insert(argv.end(), {program.empty() ? bin("winword") : program, "--headless", "--save-dir",
                              saveDir.toStdString()});
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_ = spawn(argv);
     // Listening once its socket is there; a loaded machine may take a while to start it.
     const QString socket = runtimeDir + "/dde/WINWORD";

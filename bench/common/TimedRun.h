@@ -36,11 +36,13 @@ std::string bin(const char* name);
 // A winword of its own for each export, in a socket folder of its own, so that its peak and
 // its processor time are that export's. The folder becomes this process's XDG_RUNTIME_DIR,
 // where ddexport finds it. `launcher` is a command that winword runs under (`taskset -c 0`);
-// `program` another build's winword in place of this one's.
+// `program` another build's winword in place of this one's; `arguments` more of its options
+// (`--engine writer`).
 class Winword {
 public:
     Winword(const QString& runtimeDir, const QString& saveDir,
-            const std::vector<std::string>& launcher = {}, const std::string& program = {});
+            const std::vector<std::string>& launcher = {}, const std::string& program = {},
+            const std::vector<std::string>& arguments = {});
     ~Winword();
     Winword(const Winword&) = delete;
     Winword& operator=(const Winword&) = delete;
