@@ -209,8 +209,8 @@ bool TableScan::added(std::size_t size) {
         if (ended_) {
             held_->resize(0);
         } else {
-            cutPieces(false);
-            countReadPieces(false);
+            cutPieces(PartEnd::Later);
+            countReadPieces(Pieces::ReadSoFar);
         }
         return error_.empty();
     }
@@ -248,7 +248,7 @@ bool TableScan::seekACut() {
             scanner_.reset();
             held_->drop(read);
             phase_ = Phase::SideBySide;
-            cutPieces(false);
+            cutPieces(PartEnd::Later);
             return error_.empty();
         }
         if (shape_->done()) {
@@ -264,7 +264,7 @@ bool TableScan::seekACut() {
     return true;
 }
 
-void TableScan::cutPieces(bool last) {
+void TableScan::cutPieces(PartEnd end) {
     while (phase_ == Phase::SideBySide && !ended_ && held_->size() >= kPiece + kLongestRowTag) {
         // Where the search for a row tag stopped, short of a tag the next bytes may complete.
         const std::size_t cut = rowTagAt(held_->view(), std::max(kPiece, searched_), names_.row);
@@ -275,15 +275,15 @@ void TableScan::cutPieces(bool last) {
             }
             return;
         }
-        handOut(cut, false);
+        handOut(cut, PartEnd::Later);
         searched_ = 0;
     }
-    if (phase_ == Phase::SideBySide && !ended_ && last) {
-        handOut(held_->size(), true);
+    if (phase_ == Phase::SideBySide && !ended_ && end == PartEnd::Held) {
+        handOut(held_->size(), PartEnd::Held);
     }
 }
 
-void TableScan::handOut(std::size_t size, bool last) {
+void TableScan::handOut(std::size_t size, PartEnd end) {
     auto piece = std::make_shared<Piece>();
     // The piece takes the held bytes; what follows its end moves to a spare.
     std::unique_ptr<Bytes> next;
@@ -297,7 +297,7 @@ void TableScan::handOut(std::size_t size, bool last) {
     next->append(held_->view().substr(size));
     held_->resize(size);
     piece->bytes = std::exchange(held_, std::move(next));
-    piece->last = last;
+    piece->last = end == PartEnd::Held;
     piece->read = QtConcurrent::run(helpers_.get(),
                                     [piece, cut = cutScanner_.get(), shape = cutShape_.get()] {
                                         piece->readFrom(*cut, *shape);
@@ -307,14 +307,14 @@ void TableScan::handOut(std::size_t size, bool last) {
     const auto most = kPiecesPerHelper * static_cast<std::size_t>(helpers_->maxThreadCount());
     while (phase_ == Phase::SideBySide && !ended_ && pieces_.size() > most) {
         pieces_.front()->read.waitForFinished();
-        countReadPieces(false);
+        countReadPieces(Pieces::ReadSoFar);
     }
 }
 
-void TableScan::countReadPieces(bool wait) {
+void TableScan::countReadPieces(Pieces which) {
     while (phase_ == Phase::SideBySide && !ended_ && !pieces_.empty()) {
         Piece& piece = *pieces_.front();
-        if (wait) {
+        if (which == Pieces::Every) {
             piece.read.waitForFinished();
         } else if (!piece.read.isFinished()) {
             return;
@@ -368,8 +368,8 @@ bool TableScan::finish() {
         return false;
     }
     if (phase_ == Phase::SideBySide) {
-        cutPieces(true);
-        countReadPieces(true);
+        cutPieces(PartEnd::Held);
+        countReadPieces(Pieces::Every);
         if (ended_) {
             return true;
         }
@@ -387,7 +387,7 @@ bool TableScan::finish() {
 
 bool TableScan::done() {
     if (phase_ == Phase::SideBySide) {
-        countReadPieces(false);
+        countReadPieces(Pieces::ReadSoFar);
     }
     return phase_ == Phase::SideBySide ? ended_ : shape_->done();
 }

@@ -98,13 +98,18 @@ private:
         Alone,      // one scanner to the end: there are no helpers
     };
 
+    // Whether the bytes held hold the end of the part.
+    enum class PartEnd { Later, Held };
+    // Which pieces are counted: those read so far, or every one, waited for.
+    enum class Pieces { ReadSoFar, Every };
+
     bool feedAlone(std::string_view bytes);
     bool seekACut();
-    void cutPieces(bool last);
+    void cutPieces(PartEnd end);
     // Hands the first `size` held bytes to a helper.
-    void handOut(std::size_t size, bool last);
-    // Counts the pieces that are read, in order; with `wait`, waits for every one.
-    void countReadPieces(bool wait);
+    void handOut(std::size_t size, PartEnd end);
+    // Counts the pieces that are read, in order.
+    void countReadPieces(Pieces which);
     // Whether the piece, which starts where the cut stood, carries the count on.
     bool counts(const Piece& piece);
     // One scanner reads on alone from where the last counted piece ended.
