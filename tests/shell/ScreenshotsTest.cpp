@@ -33,6 +33,22 @@ std::set<QRgb> rgbs(std::initializer_list<int32_t> colours) {
     return out;
 }
 
+// Which of the objects it watches painted last: the one that the screen shows, of two that take
+// turns in one place, since a hidden one paints nothing. The form's objects run ahead of the
+// screen, by a frame or, on a busy machine, more.
+class LastPainted : public QObject {
+public:
+    const QObject* last = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            last = watched;
+        }
+        return false;
+    }
+};
+
 // On the real clock: the window system shows what the form painted only once it had the time to
 // take it in, as during the export's own pauses.
 class Screenshots : public export_tests::ExportFixture {
@@ -155,13 +171,17 @@ TEST_F(Screenshots, ProgressBoxDuringAnExport) {
     chooseTable();
     QImage shot;
     std::string leftShown;
+    LastPainted painted;
+    widget("bmpLeftRed")->installEventFilter(&painted);
+    widget("bmpRightRed")->installEventFilter(&painted);
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const int32_t gauge = object("boxGauge").getPosition().w;
-        if (shot.isNull() && gauge > 3720 / 3 && form().currentPageNumber() == 3) {
+        if (shot.isNull() && gauge > 3720 / 3 && form().currentPageNumber() == 3 &&
+            painted.last != nullptr) {
             shot = shoot("progress");
-            leftShown = object("bmpLeftRed").visible() ? "left" : "right";
+            leftShown = painted.last == widget("bmpLeftRed") ? "left" : "right";
         }
     });
     watch.start();
