@@ -5,8 +5,8 @@
 
 #include "ExportFixture.h"
 #include "TableFixtures.h"
+#include "support/Within.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRect>
@@ -14,12 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::within;
 
 // The X windows whose name is `name` exactly (Qt's hidden leader window among them, unless
 // `onlyVisible`).
@@ -70,19 +70,6 @@ QRect frameOf(const QString& window) {
     }
     return client.adjusted(-sides[0].toInt(), -sides[2].toInt(), sides[1].toInt(),
                            sides[3].toInt());
-}
-
-// Whether `holds` comes true within `time`, the event loop running meanwhile. (A failed
-// QTRY_VERIFY would only return from the test, which gtest then counts as passed.)
-bool within(std::chrono::milliseconds time, const std::function<bool()>& holds) {
-    QDeadlineTimer deadline(time);
-    while (!holds()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(50);
-    }
-    return true;
 }
 
 bool underX() {

@@ -8,6 +8,7 @@
 
 #include "ProgramRun.h"
 #include "export/ExportFixture.h"
+#include "support/Within.h"
 #include "winword/RunningWinword.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -102,21 +105,24 @@ TEST(WriterWindow, TheFormsExportLandsInAWriterWindowThatHoldsTheTable) {
     } ending{ddexport, folders.socketPath()};
 
     QStringList form;
-    QTRY_VERIFY_WITH_TIMEOUT(!(form = windowsNamed("^ddexport$")).isEmpty(), 20000);
+    ASSERT_TRUE(
+        test_support::within(20s, [&] { return !(form = windowsNamed("^ddexport$")).isEmpty(); }));
     ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", form.front()}), 0);
     ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "20", "customer"}), 0);
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "alt+x"}), 0);
 
     // The export's conversation ends with the table made; winword then saves the document.
     const QString saved = folders.savedFile("Document1.docx");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), 180000);
+    ASSERT_TRUE(test_support::within(180s, [&] { return QFile::exists(saved); }))
+        << "nothing saved";
     const testing_support::PandocTable table = testing_support::readTableWithPythonDocx(saved);
     ASSERT_EQ(table.error, "");
     ASSERT_EQ(table.rows.size(), 51u);
     EXPECT_EQ(table.rows[0].front(), "Customer No");
 
     QStringList writer;
-    QTRY_VERIFY_WITH_TIMEOUT(!(writer = windowsNamed("LibreOffice Writer$")).isEmpty(), 30000);
+    ASSERT_TRUE(test_support::within(
+        30s, [&] { return !(writer = windowsNamed("LibreOffice Writer$")).isEmpty(); }));
     const WId window = writer.front().toULongLong();
     QProcess::execute("xdotool", {"windowraise", writer.front()});
     // Writer lays the table out and paints it at its own pace: the shot is taken once two in a

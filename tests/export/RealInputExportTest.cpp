@@ -7,10 +7,13 @@
 #include "ExportFixture.h"
 #include "host/qt/FormView.h"
 #include "host/system/FileBrowser.h"
+#include "support/Within.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -60,7 +63,7 @@ protected:
         desktop.emplace(host::system::Desktop::Seams{.fileBrowser = &browser});
         host->runtime().setServices(Services{.desktop = &*desktop});
         host->window().activateWindow();
-        QTRY_VERIFY(host->window().isActiveWindow());
+        ASSERT_TRUE(test_support::within(5s, [&] { return host->window().isActiveWindow(); }));
         boxes.whileOpen = [this](const host::ui::ShownMessage&) {
             pagesWhileBoxOpen.push_back(form().currentPageNumber());
             heldWhileBoxOpen = heldWhileBoxOpen || host->runtime().screenUpdatesDelayed();
@@ -98,9 +101,8 @@ protected:
     // The first table of the saved document, header row first.
     std::vector<std::vector<std::string>> document() {
         const QString saved = winword->savedFile("Document1.docx");
-        [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), 30000);
-        }();
+        EXPECT_TRUE(test_support::within(30s, [&] { return QFile::exists(saved); }))
+            << "nothing saved";
         const testing_support::PandocTable table = testing_support::readTableWithPandoc(saved);
         EXPECT_EQ(table.error, "");
         return table.rows;
@@ -145,7 +147,7 @@ TEST_F(RealInputExport, AltXRightAfterTypingANameExportsThatTable) {
 TEST_F(RealInputExport, AltXRightAfterTypingABadNameShowsOnlyTheInvalidTableBox) {
     showAnotherTableFirst();
     user({typing("nosuch"), {"key", "alt+x"}});
-    QTRY_COMPARE(boxes.shown.size(), 1u);
+    ASSERT_TRUE(test_support::within(5s, [&] { return !boxes.shown.empty(); }));
     QTest::qWait(500);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "Invalid Table");

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/WinwordWindow.h"
 
+#include "support/Within.h"
 #include "winword/WordProcessor.h"
 
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace winword {
 namespace {
@@ -25,7 +28,9 @@ TEST(WinwordWindow, ShowsTheActiveDocumentAndTheSavedFiles) {
     processor.execute(1, "[FileNewDefault][Insert \"Name\tCity\rSmith\tRome\r\"]"
                          "[StartOfDocument 1][TableInsertTable .NumColumns = 2][Insert \"after\"]");
     window.scheduleRefresh();
-    QTRY_COMPARE(window.windowTitle(), QString("Microsoft Word - Document1"));
+    EXPECT_TRUE(test_support::within(5s, [&] {
+        return window.windowTitle() == "Microsoft Word - Document1";
+    })) << window.windowTitle().toStdString();
     auto* text = window.findChild<QPlainTextEdit*>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText(), "| Name | City |\n| Smith | Rome |\nafter\n");

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/qt/FileDialogBrowser.h"
 
+#include "support/Within.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -40,7 +44,8 @@ TEST(FileDialogBrowser, theDialogListsTablesButNotTheirMemoBlobOrIndexFiles) {
         ASSERT_NE(dialog, nullptr);
         auto* view = dialog->findChild<QListView*>("listView");
         ASSERT_NE(view, nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()), 4, 10000);
+        ASSERT_TRUE(test_support::within(
+            10s, [&] { return view->model()->rowCount(view->rootIndex()) == 4; }));
         for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
             listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
         }

@@ -7,8 +7,11 @@
 // the timer ticks and the paints of the pause still run. How the input is sent is the subclass's.
 
 #include "HostFixture.h"
+#include "support/Within.h"
 
 #include <algorithm>
+
+using namespace std::chrono_literals;
 
 class InputDuringYield : public HostFixture {
 protected:
@@ -46,7 +49,8 @@ protected:
 
     void pushAndWaitForTheInput() {
         object("btnGo").mouseClick();
-        QTRY_VERIFY_WITH_TIMEOUT(position("lstItems.mouseClick") < log.size(), 10000);
+        ASSERT_TRUE(test_support::within(
+            10s, [&] { return position("lstItems.mouseClick") < log.size(); }));
     }
     std::size_t position(const std::string& entry) const {
         return static_cast<std::size_t>(std::find(log.begin(), log.end(), entry) - log.begin());

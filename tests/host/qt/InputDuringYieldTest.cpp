@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InputDuringYield.h"
 
+#include "support/Within.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -42,7 +46,7 @@ TEST_F(PostedInputDuringYield, ACloseRequestWaitsForTheHandler) {
     };
     object("btnGo").mouseClick();
     EXPECT_TRUE(openAfterPause);
-    QTRY_VERIFY(form->isClosed());
+    EXPECT_TRUE(test_support::within(5s, [&] { return form->isClosed(); }));
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real input: keys and clicks that xdotool makes the X server send, while a handler pauses.
 #include "InputDuringYield.h"
+#include "support/Within.h"
 
 #include <QProcess>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -16,7 +19,7 @@ protected:
         onX = true;
         InputDuringYield::SetUp();
         host->window().activateWindow();
-        QTRY_VERIFY(host->window().isActiveWindow());
+        ASSERT_TRUE(test_support::within(5s, [&] { return host->window().isActiveWindow(); }));
     }
     void TearDown() override {
         if (onX)

@@ -5,12 +5,15 @@
 #include "host/system/Failure.h"
 #include "host/system/FileBrowser.h"
 #include "host/system/ProgramStarter.h"
+#include "support/Within.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 using namespace host::system;
 
@@ -115,7 +118,8 @@ TEST_F(ProgramStart, startsTheProgramWithoutWaitingForIt) {
     const QString mark = root_.path() + "/mark";
     ProcessStarter starter(places_);
     EXPECT_TRUE(starter.start("WINWORD " + mark.toStdString() + " /n"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark) && QFile(mark).size() > 0, 10000);
+    ASSERT_TRUE(
+        test_support::within(10s, [&] { return QFile::exists(mark) && QFile(mark).size() > 0; }));
     QFile file(mark);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().trimmed(), "started /n");
