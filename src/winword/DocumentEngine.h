@@ -26,6 +26,10 @@ public:
     // place) in `format`. May run on any thread and take long, but must end within a bound of
     // its own. False with the reason.
     virtual bool write(const std::string& path, FileFormat format, std::string* error) const = 0;
+    // What a copy in the fallback folder writes: this image, or, once this image cannot be
+    // written any more (the word processor behind it lost), one that still can (winword's own
+    // model as .docx), so that no document is lost with its word processor.
+    virtual const DocumentImage& rescue() const { return *this; }
 };
 
 // Done when an engine has carried out its part of a statement: empty, or why it could not

@@ -94,10 +94,20 @@ SaveResult saveInFallback(const DocumentImage& image, const std::string& fallbac
                         "), so the document stays only in winword";
         return failed;
     }
-    const SaveResult kept = saveUnderFreeName(image, fallbackFolder, baseName);
+    // The rescue may change when its own write fails: that failure is the word processor's loss.
+    const DocumentImage* rescue = &image.rescue();
+    SaveResult kept = saveUnderFreeName(*rescue, fallbackFolder, baseName);
+    if (!kept.ok && &image.rescue() != rescue) {
+        rescue = &image.rescue();
+        kept = saveUnderFreeName(*rescue, fallbackFolder, baseName);
+    }
     if (kept.ok) {
         failed.fallbackPath = kept.path;
-        failed.error += "; the document was saved as " + kept.path + " instead";
+        failed.error += "; the document was saved as " + kept.path;
+        if (rescue != &image) {
+            failed.error += " by winword's own .docx writer";
+        }
+        failed.error += " instead";
     } else {
         failed.error += "; nor could it be saved in the fallback folder (" + kept.error +
                         "), so it stays only in winword";

@@ -28,9 +28,10 @@ SaveResult saveUnderFreeName(const DocumentImage& image, const std::string& fold
 // exists.
 SaveResult saveAs(const DocumentImage& image, const std::string& path);
 
-// After `failed`, a save that did not happen: saves `image` as `baseName.docx` (or the next
-// free name) in `fallbackFolder` instead (made and checked first, see FallbackFolder.h), and gives
-// `failed` with the path written there (or the second failure added to its error).
+// After `failed`, a save that did not happen: saves `image` (its rescue, see DocumentImage) as
+// `baseName.docx` (or the next free name) in `fallbackFolder` instead (made and checked first, see
+// FallbackFolder.h), and gives `failed` with the path written there (or the second failure added to
+// its error).
 SaveResult saveInFallback(const DocumentImage& image, const std::string& fallbackFolder,
                           const std::string& baseName, SaveResult failed);
 

@@ -30,6 +30,9 @@ struct Options {
 
 // The LibreOffice program that the writer engine starts, when not the one it was built for.
 inline constexpr const char* kLibreOfficeVariable = "WINWORD_LIBREOFFICE";
+// How many seconds a call into LibreOffice may take before the writer engine gives it up, when
+// not its usual 120 (a second more for every 16 KiB of the document's text either way).
+inline constexpr const char* kWriterCallLimitVariable = "WINWORD_WRITER_CALL_LIMIT";
 
 // Reads the command line (without the program's name); the save folder falls back to
 // $WINWORD_SAVE_DIR. Gives nothing (and the reason) for an unknown option, a missing value or

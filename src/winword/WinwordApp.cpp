@@ -140,6 +140,17 @@ std::unique_ptr<DocumentEngine> chooseEngine(const Options& options, bool headle
     if (const char* program = std::getenv(kLibreOfficeVariable); program != nullptr) {
         settings.program = program;
     }
+    if (const char* limit = std::getenv(kWriterCallLimitVariable); limit != nullptr) {
+        char* end = nullptr;
+        errno = 0;
+        const long seconds = std::strtol(limit, &end, 10);
+        if (end == limit || *end != '\0' || errno != 0 || seconds < 1 || seconds > 86400) {
+            *error = std::string(kWriterCallLimitVariable) + " is a number of seconds from 1 to " +
+                     "86400, not \"" + limit + "\"";
+            return nullptr;
+        }
+        settings.callLimit = std::chrono::seconds(seconds);
+    }
     if (::mkdir(settings.runtimeFolder.c_str(), 0700) != 0 && errno != EEXIST) {
         *error = "cannot make " + settings.runtimeFolder + ": " + std::strerror(errno);
         return nullptr;

@@ -3,11 +3,13 @@
 #include "winword/WriterEngine.h"
 
 #include "winword/DocumentSaver.h"
+#include "winword/DocxEngine.h"
 #include "winword/WriterOffice.h"
 
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <condition_variable>
 #include <deque>
@@ -30,14 +32,9 @@ using namespace std::chrono_literals;
 constexpr std::size_t kFlushBytes = 64 * 1024;
 constexpr auto kFlushDelay = 100ms;
 
-// A call into Writer may take this long, plus a second for every 16 KiB of the document's
-// text (a table made or a document stored in LibreOffice takes time with its length).
-constexpr auto kCallLimit = 120s;
+// A call into Writer may take its settings' callLimit, plus a second for every 16 KiB of the
+// document's text (a table made or a document stored in LibreOffice takes time with its length).
 constexpr std::size_t kBytesPerExtraSecond = 16 * 1024;
-
-Clock::duration callLimit(std::size_t documentBytes) {
-    return kCallLimit + std::chrono::seconds(documentBytes / kBytesPerExtraSecond);
-}
 
 // Runs jobs one after another on a thread of its own: every call into LibreOffice is made
 // from it, so that the server's thread never waits for LibreOffice.
@@ -196,19 +193,29 @@ private:
     QTimer flushTimer_;
 };
 
-// A save of a Writer document: stored by Writer's own filters.
+// A save of a Writer document: stored by Writer's own filters. Once Writer could not store
+// it, its rescue is winword's own model of the same state, written as .docx.
 class WriterImage final : public DocumentImage {
 public:
-    WriterImage(WriterEngine& engine, std::shared_ptr<WriterHandle> handle, std::string title,
+    WriterImage(WriterEngine& engine, std::shared_ptr<WriterHandle> handle, const Document& model,
                 Clock::duration limit)
-        : engine_(engine), handle_(std::move(handle)), title_(std::move(title)), limit_(limit) {}
+        : engine_(engine), handle_(std::move(handle)), title_(model.content().info.title),
+          limit_(limit), own_(model.snapshot()) {}
     bool write(const std::string& path, FileFormat format, std::string* error) const override;
+    const DocumentImage& rescue() const override {
+        if (storeFailed_.load()) {
+            return own_;
+        }
+        return *this;
+    }
 
 private:
     WriterEngine& engine_;
     std::shared_ptr<WriterHandle> handle_;
     std::string title_;
     Clock::duration limit_;
+    DocxImage own_;
+    mutable std::atomic<bool> storeFailed_{false};
 };
 
 class WriterEngine final : public DocumentEngine {
@@ -284,7 +291,7 @@ public:
     }
 
     void runSave(SaveWork save, SaveDone done) override {
-        worker_.post("a save", kCallLimit, [this, save, done] {
+        worker_.post("a save", settings_.callLimit, [this, save, done] {
             SaveResult result = save();
             deliver([done, result] { done(result); });
         });
@@ -334,6 +341,9 @@ public:
         return office != current_ || !lost_.empty();
     }
     const std::string& lostReason() const { return lost_; }
+    Clock::duration callLimit(std::size_t documentBytes) const {
+        return settings_.callLimit + std::chrono::seconds(documentBytes / kBytesPerExtraSecond);
+    }
 
 private:
     void deliver(std::function<void()> work) {
@@ -389,7 +399,7 @@ void WriterDocument::flush() {
     auto text = std::make_shared<std::u16string>(writerText(waiting_));
     waiting_.clear();
     engine_.post(
-        handle_->office, handle_, "the text of a document", callLimit(documentBytes_),
+        handle_->office, handle_, "the text of a document", engine_.callLimit(documentBytes_),
         [handle = handle_, text] { handle->office->office.append(handle->document, *text); },
         [failed = failed_](const CallOutcome& outcome) {
             if (!outcome.reason.empty() && failed->empty()) {
@@ -434,7 +444,7 @@ void WriterDocument::inserted(const Document& model, std::size_t at, std::string
     const WriterPosition position = bodyPosition(model, at);
     auto converted = std::make_shared<std::u16string>(writerText(text));
     engine_.post(
-        handle_->office, handle_, "the text of a document", callLimit(documentBytes_),
+        handle_->office, handle_, "the text of a document", engine_.callLimit(documentBytes_),
         [handle = handle_, position, converted] {
             handle->office->office.insertAt(handle->document, position, *converted);
         },
@@ -490,7 +500,7 @@ void WriterDocument::tableMade(const Document& model, const TableRange& table, E
     documentBytes_ = text.size();
     cursorAt_ = text.size();
     engine_.post(
-        handle_->office, handle_, "the table of a document", callLimit(documentBytes_),
+        handle_->office, handle_, "the table of a document", engine_.callLimit(documentBytes_),
         [handle = handle_, order] { handle->office->office.makeTable(handle->document, order); },
         [failed = failed_, done](const CallOutcome& outcome) {
             if (!outcome.reason.empty() && failed->empty()) {
@@ -504,8 +514,8 @@ std::shared_ptr<const DocumentImage> WriterDocument::image(const Document& model
     documentBytes_ = model.content().text.size();
     flush();
     // The title as the model has it (FileSummaryInfo sets it) goes into what Writer stores.
-    return std::make_shared<WriterImage>(engine_, handle_, model.content().info.title,
-                                         callLimit(documentBytes_));
+    return std::make_shared<WriterImage>(engine_, handle_, model,
+                                         engine_.callLimit(documentBytes_));
 }
 
 bool WriterImage::write(const std::string& path, FileFormat format, std::string* error) const {
@@ -513,6 +523,7 @@ bool WriterImage::write(const std::string& path, FileFormat format, std::string*
         handle_->office->office.store(handle_->document, path, format, title_);
     });
     if (!outcome.reason.empty()) {
+        storeFailed_ = true;
         *error = "LibreOffice Writer did not store the document: " + outcome.reason;
         return false;
     }

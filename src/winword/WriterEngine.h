@@ -24,6 +24,9 @@ struct WriterSettings {
     std::string program;
     // How long LibreOffice may take to start and answer.
     std::chrono::seconds startLimit{90};
+    // How long a call into LibreOffice may take before winword gives it up (plus a second for
+    // every 16 KiB of the document's text).
+    std::chrono::seconds callLimit{120};
     // Told, on the server's thread, what each call into LibreOffice was and how long it took
     // (winword's --log).
     std::function<void(const std::string&)> note;

@@ -6,6 +6,7 @@
 #include "export/ExportFixture.h"
 #include "host/data/TableFixtures.h"
 #include "host/dde/Channel.h"
+#include "host/dde/UserSettings.h"
 #include "winword/RunningWinword.h"
 
 #include <QDeadlineTimer>
@@ -109,7 +110,11 @@ TEST_F(WriterExport, TableRulesAreWinwordsOwn) {
         ASSERT_TRUE(winword.start({"--engine", engine}));
         for (const auto& one : cases) {
             SCOPED_TRACE(engine.toStdString() + " " + one.columns);
-            host::dde::Channel channel;
+            // The bound that ddexport gives Writer: its first command waits for LibreOffice to
+            // start, longer than winword's own engine ever takes, the more so on a busy machine.
+            host::dde::Channel channel(
+                host::dde::answerTimeFor(engine == "writer" ? host::dde::WordProcessor::Writer
+                                                            : host::dde::WordProcessor::Winword));
             ASSERT_TRUE(channel.open("WINWORD"));
             const QString file = out.filePath(engine + QString::number(&one - cases) + ".docx");
             for (const std::string& command :
@@ -184,6 +189,43 @@ TEST_F(WriterExport, LibreOfficeKilledDuringAnExportEndsItNamingTheLoss) {
     const ProgramRun next = exportTo("TRICKY", again, tricky());
     ASSERT_EQ(next.status, 0) << next.err.toStdString();
     EXPECT_EQ(readTableWithPythonDocx(again).rows.size(), 6u);
+}
+
+// LibreOffice stopped (SIGSTOP) once the table is made: winword gives the save up at its call
+// limit, and the document goes to the fallback folder whole, written from winword's own model.
+TEST_F(WriterExport, ASaveThatLibreOfficeNeverFinishesLosesNothing) {
+    winword.setEnvironment("WINWORD_WRITER_CALL_LIMIT", "2");
+    ASSERT_TRUE(winword.start({"--engine", "writer"}));
+    host::dde::Channel channel(host::dde::answerTimeFor(host::dde::WordProcessor::Writer));
+    ASSERT_TRUE(channel.open("WINWORD"));
+    ASSERT_TRUE(channel.execute("[FileNewDefault]")) << channel.lastAnswer();
+    Rows sent{{"NAME", "CITY"}};
+    for (int block = 0; block < 3; ++block) {
+        std::string text = block == 0 ? "NAME\tCITY" : "";
+        for (int i = block * 100; i < (block + 1) * 100; ++i) {
+            sent.push_back({"Name " + std::to_string(i), "City " + std::to_string(i % 97)});
+            text += "\r" + sent.back()[0] + "\t" + sent.back()[1];
+        }
+        ASSERT_TRUE(channel.execute("[Insert \"" + text + "\"]")) << channel.lastAnswer();
+    }
+    for (const char* command : {"[StartOfDocument 1]", "[TableInsertTable .ConvertFrom = 1]"}) {
+        ASSERT_TRUE(channel.execute(command)) << command << ": " << channel.lastAnswer();
+    }
+    const std::vector<int> office = winword.officeProcesses();
+    ASSERT_EQ(office.size(), 1u);
+    ::kill(office.front(), SIGSTOP);
+    const QString file = out.filePath("many.docx");
+    EXPECT_FALSE(channel.execute("[FileSaveAs .Name = \"" + file.toStdString() + "\"]"));
+    ::kill(office.front(), SIGCONT); // should winword not have ended it
+    const std::string said = channel.lastAnswer();
+    EXPECT_NE(said.find("did not finish a save in time"), std::string::npos) << said;
+    const QString kept = winword.fallbackFolder() + "/Document1.docx";
+    EXPECT_NE(said.find(kept.toStdString() + " by winword's own .docx writer"), std::string::npos)
+        << said;
+    EXPECT_FALSE(QFile::exists(file));
+    const PandocTable saved = readTableWithPythonDocx(kept);
+    ASSERT_TRUE(saved.error.empty()) << saved.error;
+    EXPECT_EQ(saved.rows, sent);
 }
 
 TEST_F(WriterExport, WithoutLibreOfficeTheRunSaysSo) {
