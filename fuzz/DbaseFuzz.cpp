@@ -4,6 +4,6 @@
 #include "TableInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::scanTableFiles(fuzz::unpackTableFiles(data, size), "DBF", "DBT");
+    fuzz::scanTableFiles(fuzz::unpackTableFiles(data, size), fuzz::TableFormat::Dbase);
     return 0;
 }

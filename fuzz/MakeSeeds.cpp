@@ -8,13 +8,16 @@
 #include "export/WordCommands.h"
 #include "host/data/samples/TableWriter.h"
 #include "host/dde/Frame.h"
+#include "winword/DocxWriter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <zip.h>
 
 namespace fs = std::filesystem;
 using namespace host::data::samples;
@@ -175,6 +178,63 @@ void wordBasicSeeds(Corpus& corpus) {
     }
 }
 
+// The document part of packages that winword's own writer makes, and markup of other writers'
+// ways: prefixes, declarations, comments, CDATA, nested tables.
+void readBackSeeds(const fs::path& work, Corpus& corpus) {
+    struct Sample {
+        const char* text;
+        int columns; // 0: no table
+    };
+    const Sample samples[] = {
+        {"NAME\tCITY\rSmith\tRome\rJones\tOslo\r", 2},
+        {"A\rZo\xC3\xAB & <O'Brien>\r\v\t  \r", 1},
+        {"no table here\r", 0},
+    };
+    for (const Sample& made : samples) {
+        winword::Document document(1);
+        document.insert(made.text);
+        if (made.columns > 0) {
+            document.startOfDocument(true);
+            document.convertSelectionToTable(made.columns);
+        }
+        const winword::DocumentContent& content = document.content();
+        const fs::path docx = work / "readback.docx";
+        std::string error;
+        if (!winword::writeDocx(content, docx.string(), &error)) {
+            std::fprintf(stderr, "dd_fuzz_seeds: %s\n", error.c_str());
+            std::exit(1);
+        }
+        int zipError = 0;
+        zip_t* archive = zip_open(docx.c_str(), ZIP_RDONLY, &zipError);
+        zip_stat_t stat;
+        zip_file_t* part =
+            archive != nullptr ? zip_fopen(archive, "word/document.xml", 0) : nullptr;
+        if (part == nullptr || zip_stat(archive, "word/document.xml", 0, &stat) != 0) {
+            std::fprintf(stderr, "dd_fuzz_seeds: no document part in %s\n", docx.c_str());
+            std::exit(1);
+        }
+        std::string markup(static_cast<std::size_t>(stat.size), '\0');
+        zip_fread(part, markup.data(), markup.size());
+        zip_fclose(part);
+        zip_discard(archive);
+        for (const char piece : {'\xFF', '\x00', '\x07'}) {
+            corpus.add(std::string(1, piece) + markup);
+        }
+    }
+    const char* const others[] = {
+        "<?xml version=\"1.0\"?><x:document xmlns:x=\"http://schemas.openxmlformats.org/"
+        "wordprocessingml/2006/main\"><x:body><x:tbl><x:tr><x:tc><x:p/></x:tc></x:tr>"
+        "</x:tbl></x:body></x:document>",
+        "<document xmlns=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<!-- <tbl> --><![CDATA[<tr>]]><tbl a='1' b=\"2\"><tr><tc><tbl><tr/></tbl></tc></tr>"
+        "</tbl><?pi x?></document>",
+        "<w:tbl xmlns:w=\"urn:other\"><w:tr/></w:tbl>",
+    };
+    for (const char* markup : others) {
+        corpus.add(std::string(1, '\x03') + markup);
+    }
+}
+
 void titleSeeds(Corpus& corpus) {
     corpus.add("Microsoft Word - Document1\n");
     corpus.add("Microsoft Word\nProbe\nÄrger - Zoë\n");
@@ -196,6 +256,8 @@ int main(int argc, char** argv) {
     paradoxSeeds(work, paradox);
     Corpus dbase(top, "dbase");
     dbaseSeeds(work, dbase);
+    Corpus readBack(top, "readback_xml");
+    readBackSeeds(work, readBack);
     fs::remove_all(work);
     Corpus frames(top, "dde_frame");
     frameSeeds(frames);

@@ -2,50 +2,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TableInput.h"
 
-#include "host/data/Aliases.h"
-#include "host/data/Session.h"
+#include "host/data/BoundedFile.h"
 #include "host/data/TCursor.h"
+#include "host/data/TableReader.h"
+#include "host/data/dbase/DbaseTable.h"
+#include "host/data/paradox/ParadoxTable.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <fcntl.h>
+#include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace fuzz {
 namespace {
 
-// One folder for the whole run, removed when the process ends.
-class ScratchFolder {
+// A file in memory, filled anew for every input: no file system between the fuzzer and the
+// reader, and one descriptor for the whole run.
+class MemoryFile {
 public:
-    ScratchFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/ddexport-fuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
+    explicit MemoryFile(const char* name) : fd_(::memfd_create(name, MFD_CLOEXEC)) {
+        if (fd_ < 0) {
+            std::perror("memfd_create");
             std::abort();
         }
-        path_ = pattern;
     }
-    ~ScratchFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
+    ~MemoryFile() { ::close(fd_); }
+
+    // A descriptor of the file holding exactly `bytes`, for the reader to own.
+    host::data::BoundedFile holding(std::string_view bytes) const {
+        if (::ftruncate(fd_, 0) != 0 ||
+            ::pwrite(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+            std::perror("memory file");
+            std::abort();
+        }
+        return host::data::BoundedFile::fromDescriptor(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
     }
-    const std::string& path() const { return path_; }
 
 private:
-    std::string path_;
+    int fd_;
 };
 
-const ScratchFolder& scratch() {
-    static const ScratchFolder folder;
-    return folder;
-}
-
-void write(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+void scan(host::data::TCursor& cursor) {
+    int32_t records = 0;
+    for (bool more = cursor.first(); more; more = cursor.next()) {
+        for (int field = 1; field <= cursor.nFields(); ++field) {
+            (void)cursor.value(field);
+            (void)cursor.fieldType(field);
+            (void)cursor.fieldName(field);
+        }
+        // The cursor must never give more records than it counted.
+        if (++records > cursor.nRecords()) {
+            std::abort();
+        }
+    }
 }
 
 } // namespace
@@ -75,30 +86,28 @@ TableFiles unpackTableFiles(const uint8_t* data, std::size_t size) {
     return {rest.substr(0, tableSize), rest.substr(tableSize)};
 }
 
-void scanTableFiles(const TableFiles& files, const char* tableExt, const char* memoExt) {
-    const std::string& dir = scratch().path();
-    const std::string memoPath = dir + "/T." + memoExt;
-    write(dir + "/T." + tableExt, files.table);
-    if (files.memo.empty()) {
-        std::remove(memoPath.c_str());
-    } else {
-        write(memoPath, files.memo);
+void scanTableFiles(const TableFiles& files, TableFormat format) {
+    static const MemoryFile table("table");
+    static const MemoryFile memo("memo");
+    host::data::BoundedFile tableFile = table.holding(files.table);
+    host::data::BoundedFile memoFile;
+    if (!files.memo.empty()) {
+        memoFile = memo.holding(files.memo);
     }
-    host::data::TCursor cursor{host::data::Session(host::data::Aliases(dir))};
-    if (!cursor.open(std::string("T.") + tableExt)) {
+    std::unique_ptr<host::data::TableReader> reader;
+    if (format == TableFormat::Paradox) {
+        reader = host::data::paradox::ParadoxTable::open(std::move(tableFile), std::move(memoFile),
+                                                         "T.DB");
+    } else {
+        reader = host::data::dbase::DbaseTable::open(std::move(tableFile), std::move(memoFile),
+                                                     host::data::BoundedFile(), "T.DBF");
+    }
+    if (reader == nullptr) {
         return;
     }
-    int32_t records = 0;
-    for (bool more = cursor.first(); more; more = cursor.next()) {
-        for (int field = 1; field <= cursor.nFields(); ++field) {
-            (void)cursor.value(field);
-            (void)cursor.fieldType(field);
-        }
-        // The cursor must never give more records than it counted.
-        if (++records > cursor.nRecords()) {
-            std::abort();
-        }
-    }
+    host::data::TCursor cursor;
+    cursor.open(std::move(reader));
+    scan(cursor);
 }
 
 } // namespace fuzz

@@ -21,9 +21,11 @@ struct TableFiles {
 std::string packTableFiles(std::string_view table, std::string_view memo);
 TableFiles unpackTableFiles(const uint8_t* data, std::size_t size);
 
-// Writes the files as NAME.<tableExt> and NAME.<memoExt> into a folder of this process (no
-// memo file when its part is empty), opens the table with the host's cursor and reads every
-// value of every record: the reader must either refuse the table or read it to the end.
-void scanTableFiles(const TableFiles& files, const char* tableExt, const char* memoExt);
+enum class TableFormat { Paradox, Dbase };
+
+// Opens the files, held in memory (no memo file when its part is empty), with the format's
+// reader, and reads every value of every record through the host's cursor: the reader must
+// either refuse the table or read it to the end.
+void scanTableFiles(const TableFiles& files, TableFormat format);
 
 } // namespace fuzz

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 the ddexport developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # fuzz.sh TARGET SECONDS [FLAG...]: builds the libFuzzer targets with clang into build-fuzz/ and runs
-# TARGET (paradox, dbase, dde_frame, wordbasic, title_list) for SECONDS seconds, starting from
+# TARGET (paradox, dbase, dde_frame, wordbasic, title_list, readback_xml) for SECONDS seconds, starting from
 # its seed corpus (made by code) and the corpus that earlier runs grew. Inputs that crash, leak
 # or hang land in build-fuzz/fuzz/artifacts/TARGET/. The last lines give the executions
 # (stat::number_of_executed_units) and the coverage (cov: edges, ft: features).
@@ -19,9 +19,9 @@ shift 2
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
 case $target in
-paradox | dbase | dde_frame | wordbasic | title_list) ;;
+paradox | dbase | dde_frame | wordbasic | title_list | readback_xml) ;;
 *)
-    echo "$0: unknown target $target (paradox, dbase, dde_frame, wordbasic, title_list)" >&2
+    echo "$0: unknown target $target (paradox, dbase, dde_frame, wordbasic, title_list, readback_xml)" >&2
     exit 2
     ;;
 esac

@@ -43,6 +43,21 @@ BoundedFile::BoundedFile(const std::string& path) {
     size_ = static_cast<uint64_t>(st.st_size);
 }
 
+BoundedFile BoundedFile::fromDescriptor(int fd) {
+    BoundedFile file;
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        file.openError_ = fd < 0 ? "no file" : "not a regular file";
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return file;
+    }
+    file.fd_ = fd;
+    file.size_ = static_cast<uint64_t>(st.st_size);
+    return file;
+}
+
 BoundedFile::~BoundedFile() {
     if (fd_ >= 0) {
         ::close(fd_);

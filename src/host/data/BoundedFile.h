@@ -32,6 +32,9 @@ class BoundedFile {
 public:
     BoundedFile() = default;
     explicit BoundedFile(const std::string& path);
+    // Takes over a descriptor open for reading (a file in memory, say); one that is no
+    // regular file is closed and the BoundedFile stays closed.
+    static BoundedFile fromDescriptor(int fd);
     ~BoundedFile();
     BoundedFile(BoundedFile&& other) noexcept;
     BoundedFile& operator=(BoundedFile&& other) noexcept;

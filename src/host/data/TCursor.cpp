@@ -95,6 +95,12 @@ bool TCursor::open(const std::string& tableName) {
     return reader_ != nullptr;
 }
 
+void TCursor::open(std::unique_ptr<TableReader> reader) {
+    close();
+    openError_.clear();
+    reader_ = std::move(reader);
+}
+
 void TCursor::close() {
     reader_.reset();
     fieldIndexByName_.clear();

@@ -46,6 +46,8 @@ public:
     TCursor& operator=(const TCursor&) = delete;
 
     bool open(const std::string& tableName);
+    // Takes a table that its reader opened itself (from files in memory, say).
+    void open(std::unique_ptr<TableReader> reader);
     void close();
     bool isOpen() const;
     // Why the last open failed: the file and the system's reason, or that it is no table.

@@ -104,22 +104,15 @@ std::string trimmed(std::string_view raw) {
 } // namespace
 
 std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path, std::string* error) {
-    const auto refuseFile = [&](const std::string& file, const std::string& reason) {
+    const auto refuse = [&](const std::string& file, const std::string& reason) {
         if (error != nullptr) {
             *error = file + ": " + reason;
         }
         return nullptr;
     };
-    const auto refuse = [&](const std::string& reason) {
-        return refuseFile(path, reason);
-    };
     BoundedFile file(path);
     if (!file.isOpen()) {
-        return refuse(file.openError());
-    }
-    auto layout = checkDbaseFile(file);
-    if (!layout) {
-        return refuse("not a dBASE table, or a damaged one");
+        return refuse(path, file.openError());
     }
     // The files beside the table are opened now too, so that one of them that cannot be read
     // is named at once rather than met in the middle of a scan.
@@ -127,15 +120,31 @@ std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path, std::strin
     if (const auto cpg = findSibling(path, ".cpg")) {
         cpgFile = BoundedFile(cpg->string());
         if (!cpgFile.isOpen()) {
-            return refuseFile(cpg->string(), cpgFile.openError());
+            return refuse(cpg->string(), cpgFile.openError());
         }
     }
     BoundedFile memoFile;
     if (const auto memo = findSibling(path, ".dbt")) {
         memoFile = BoundedFile(memo->string());
         if (!memoFile.isOpen()) {
-            return refuseFile(memo->string(), memoFile.openError());
+            return refuse(memo->string(), memoFile.openError());
         }
+    }
+    return open(std::move(file), std::move(memoFile), std::move(cpgFile), path, error);
+}
+
+std::unique_ptr<DbaseTable> DbaseTable::open(BoundedFile file, BoundedFile memoFile,
+                                             BoundedFile cpgFile, const std::string& name,
+                                             std::string* error) {
+    const auto refuse = [&](const std::string& reason) {
+        if (error != nullptr) {
+            *error = name + ": " + reason;
+        }
+        return nullptr;
+    };
+    auto layout = checkDbaseFile(file);
+    if (!layout) {
+        return refuse("not a dBASE table, or a damaged one");
     }
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
@@ -144,7 +153,8 @@ std::unique_ptr<DbaseTable> DbaseTable::open(const std::string& path, std::strin
     openingDbf = &file;
     openingCpg = &cpgFile;
     errno = 0;
-    DBFHandle dbf = DBFOpenLL(path.c_str(), "rb", &hooks);
+    // shapelib makes the names it opens from this one; the hooks hand it the files above.
+    DBFHandle dbf = DBFOpenLL("table.dbf", "rb", &hooks);
     openingDbf = nullptr;
     openingCpg = nullptr;
     if (dbf == nullptr) {

@@ -21,6 +21,11 @@ class DbaseTable final : public TableReader {
 public:
     // Nothing when the file is not a sound dBASE table; why in `error`. Only ever read.
     static std::unique_ptr<DbaseTable> open(const std::string& path, std::string* error = nullptr);
+    // The same from files already open: the .DBF file, its .DBT file and its .cpg file (each
+    // closed when there is none); `name` stands for the table in `error`.
+    static std::unique_ptr<DbaseTable> open(BoundedFile file, BoundedFile memoFile,
+                                            BoundedFile cpgFile, const std::string& name,
+                                            std::string* error = nullptr);
     ~DbaseTable() override;
 
     const std::vector<FieldInfo>& fields() const override { return fields_; }

@@ -89,19 +89,6 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path, std::s
         setReason(error, path + ": " + file.openError());
         return nullptr;
     }
-    auto layout = checkParadoxFile(file);
-    if (!layout) {
-        setReason(error, path + ": not a Paradox table, or a damaged one");
-        return nullptr;
-    }
-    DocHandle doc(PX_new2(quietErrors, nullptr, nullptr, nullptr));
-    if (!doc || !openForReading(doc.get(), file, path, error)) {
-        return nullptr;
-    }
-    if (!sameFields(doc.get(), *layout)) {
-        setReason(error, path + ": not a Paradox table, or a damaged one");
-        return nullptr;
-    }
     // Opened now, so that a memo file that cannot be read is named at once rather than met in
     // the middle of a scan.
     BoundedFile blobFile;
@@ -111,6 +98,24 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path, std::s
             setReason(error, blobPath->string() + ": " + blobFile.openError());
             return nullptr;
         }
+    }
+    return open(std::move(file), std::move(blobFile), path, error);
+}
+
+std::unique_ptr<ParadoxTable> ParadoxTable::open(BoundedFile file, BoundedFile blobFile,
+                                                 const std::string& name, std::string* error) {
+    auto layout = checkParadoxFile(file);
+    if (!layout) {
+        setReason(error, name + ": not a Paradox table, or a damaged one");
+        return nullptr;
+    }
+    DocHandle doc(PX_new2(quietErrors, nullptr, nullptr, nullptr));
+    if (!doc || !openForReading(doc.get(), file, name, error)) {
+        return nullptr;
+    }
+    if (!sameFields(doc.get(), *layout)) {
+        setReason(error, name + ": not a Paradox table, or a damaged one");
+        return nullptr;
     }
     return std::unique_ptr<ParadoxTable>(
         new ParadoxTable(std::move(file), std::move(*layout), doc.release(), std::move(blobFile)));

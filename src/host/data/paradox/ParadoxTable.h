@@ -23,6 +23,11 @@ public:
     // ever read: a file that the user may read but not write opens.
     static std::unique_ptr<ParadoxTable> open(const std::string& path,
                                               std::string* error = nullptr);
+    // The same from files already open: the .DB file and its .MB file (closed when there is
+    // none); `name` stands for the table in `error`.
+    static std::unique_ptr<ParadoxTable> open(BoundedFile file, BoundedFile blobFile,
+                                              const std::string& name,
+                                              std::string* error = nullptr);
     ~ParadoxTable() override;
 
     const std::vector<FieldInfo>& fields() const override { return fields_; }
