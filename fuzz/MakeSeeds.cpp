@@ -119,6 +119,25 @@ void paradoxSeeds(const fs::path& work, Corpus& corpus) {
     }
 }
 
+// Small tables of a few fields, each with its memos in the record, in a shared block and in a
+// block of their own: whole within the length the table targets fuzz at.
+void smallParadoxSeeds(const fs::path& work, Corpus& corpus) {
+    const int memoLengths[] = {8, 300, 3000};
+    int n = 0;
+    for (const int memoLength : memoLengths) {
+        const fs::path db = work / ("S" + std::to_string(++n) + ".DB");
+        ParadoxWriter table(
+            db.string(),
+            {{"Name", "ALPHA", 8}, {"Note", "MEMO", 12}, {"When", "DATE"}, {"Pic", "GRAPHIC", 10}});
+        table.add({"a", text(1, memoLength), "2024-02-29", std::string(20, 'p')});
+        table.add({"b", std::nullopt, std::nullopt, std::nullopt});
+        table.finish();
+        fs::path mb = db;
+        mb.replace_extension(".MB");
+        corpus.add(fuzz::packTableFiles(slurp(db), fs::exists(mb) ? slurp(mb) : ""));
+    }
+}
+
 void dbaseSeeds(const fs::path& work, Corpus& corpus) {
     const int sizes[] = {0, 1, 4, 30};
     int n = 0;
@@ -254,6 +273,7 @@ int main(int argc, char** argv) {
     fs::create_directories(work);
     Corpus paradox(top, "paradox");
     paradoxSeeds(work, paradox);
+    smallParadoxSeeds(work, paradox);
     Corpus dbase(top, "dbase");
     dbaseSeeds(work, dbase);
     Corpus readBack(top, "readback_xml");

@@ -10,47 +10,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <memory>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace fuzz {
 namespace {
-
-// A file in memory, filled anew for every input: no file system between the fuzzer and the
-// reader, and one descriptor for the whole run.
-class MemoryFile {
-public:
-    explicit MemoryFile(const char* name) : fd_(::memfd_create(name, MFD_CLOEXEC)) {
-        if (fd_ < 0) {
-            std::perror("memfd_create");
-            std::abort();
-        }
-    }
-    ~MemoryFile() { ::close(fd_); }
-
-    // A descriptor of the file holding exactly `bytes`, for the reader to own.
-    host::data::BoundedFile holding(std::string_view bytes) const {
-        if (::ftruncate(fd_, 0) != 0 ||
-            ::pwrite(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-            std::perror("memory file");
-            std::abort();
-        }
-        return host::data::BoundedFile::fromDescriptor(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
-    }
-
-private:
-    int fd_;
-};
 
 void scan(host::data::TCursor& cursor) {
     int32_t records = 0;
     for (bool more = cursor.first(); more; more = cursor.next()) {
         for (int field = 1; field <= cursor.nFields(); ++field) {
             (void)cursor.value(field);
-            (void)cursor.fieldType(field);
-            (void)cursor.fieldName(field);
         }
         // The cursor must never give more records than it counted.
         if (++records > cursor.nRecords()) {
@@ -87,12 +56,11 @@ TableFiles unpackTableFiles(const uint8_t* data, std::size_t size) {
 }
 
 void scanTableFiles(const TableFiles& files, TableFormat format) {
-    static const MemoryFile table("table");
-    static const MemoryFile memo("memo");
-    host::data::BoundedFile tableFile = table.holding(files.table);
+    // The files in memory: no system call between the fuzzer and the reader.
+    host::data::BoundedFile tableFile = host::data::BoundedFile::inMemory(files.table);
     host::data::BoundedFile memoFile;
     if (!files.memo.empty()) {
-        memoFile = memo.holding(files.memo);
+        memoFile = host::data::BoundedFile::inMemory(files.memo);
     }
     std::unique_ptr<host::data::TableReader> reader;
     if (format == TableFormat::Paradox) {
@@ -107,6 +75,10 @@ void scanTableFiles(const TableFiles& files, TableFormat format) {
     }
     host::data::TCursor cursor;
     cursor.open(std::move(reader));
+    for (int field = 1; field <= cursor.nFields(); ++field) {
+        (void)cursor.fieldName(field);
+        (void)cursor.fieldType(field);
+    }
     scan(cursor);
 }
 

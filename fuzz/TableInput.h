@@ -23,7 +23,7 @@ TableFiles unpackTableFiles(const uint8_t* data, std::size_t size);
 
 enum class TableFormat { Paradox, Dbase };
 
-// Opens the files, held in memory (no memo file when its part is empty), with the format's
+// Opens the files, read from memory (no memo file when its part is empty), with the format's
 // reader, and reads every value of every record through the host's cursor: the reader must
 // either refuse the table or read it to the end.
 void scanTableFiles(const TableFiles& files, TableFormat format);

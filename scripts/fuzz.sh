@@ -2,15 +2,21 @@
 # SPDX-FileCopyrightText: 2026 the ddexport developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # fuzz.sh TARGET SECONDS [FLAG...]: builds the libFuzzer targets with clang into build-fuzz/ and runs
-# TARGET (paradox, dbase, dde_frame, wordbasic, title_list, readback_xml) for SECONDS seconds, starting from
-# its seed corpus (made by code) and the corpus that earlier runs grew. Inputs that crash, leak
-# or hang land in build-fuzz/fuzz/artifacts/TARGET/. The last lines give the executions
-# (stat::number_of_executed_units) and the coverage (cov: edges, ft: features).
-# FLAGs go to libFuzzer after the script's own (a later flag wins: -timeout=120 on a loaded
-# machine). JOBS sets the build's parallel jobs (default: all processors).
+# TARGET (paradox, dbase, dde_frame, wordbasic, title_list, readback_xml) for SECONDS seconds,
+# starting from its seed corpus (made by code), the corpus kept in the repository (fuzz/corpus/)
+# and the corpus that earlier runs grew. PROCESSES=N runs N fuzzing processes at once on the one
+# corpus (each takes up what the others find); their logs are build-fuzz/fuzz/logs/TARGET-K.log.
+# Inputs that crash, leak or hang land in build-fuzz/fuzz/artifacts/TARGET/. The last lines give
+# the executions of all processes, per second and in all, and the coverage (cov: edges, ft:
+# features). The table targets take inputs of up to 12 KiB (the length a table with a memo in a
+# block of its own needs); FLAGs go to libFuzzer after the script's own (a later flag wins:
+# -timeout=120 on a loaded machine, -max_len=65536). JOBS sets the build's parallel jobs.
+#
+# fuzz.sh TARGET keep: merges what the runs found into fuzz/corpus/TARGET, minimised (only inputs
+# that add coverage stay), for the repository and the tests that replay it.
 set -euo pipefail
 if [ $# -lt 2 ]; then
-    echo "usage: $0 TARGET SECONDS [FLAG...]" >&2
+    echo "usage: $0 TARGET SECONDS [FLAG...] | $0 TARGET keep" >&2
     exit 2
 fi
 target=$1
@@ -19,7 +25,8 @@ shift 2
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
 case $target in
-paradox | dbase | dde_frame | wordbasic | title_list | readback_xml) ;;
+paradox | dbase) limits=(-max_len=12288) ;;
+dde_frame | wordbasic | title_list | readback_xml) limits=() ;;
 *)
     echo "$0: unknown target $target (paradox, dbase, dde_frame, wordbasic, title_list, readback_xml)" >&2
     exit 2
@@ -41,8 +48,38 @@ mkdir -p "$build"
     rm -rf "$fresh"
 ) 9>"$build/.build.lock"
 corpus=$build/fuzz/corpus/$target
+kept=$top/fuzz/corpus/$target
 artifacts=$build/fuzz/artifacts/$target
-mkdir -p "$corpus" "$artifacts"
+logs=$build/fuzz/logs
+mkdir -p "$corpus" "$artifacts" "$logs" "$kept"
 cd "$build/fuzz"
-exec "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 \
-    -rss_limit_mb=2048 -artifact_prefix="$artifacts/" "$@" "$corpus" "$build/fuzz/seeds/$target"
+if [ "$seconds" = keep ]; then
+    merged=$(mktemp -d "$build/fuzz/merged.XXXXXX")
+    "$build/bin/fuzz_$target" -merge=1 "${limits[@]}" "$merged" "$kept" "$corpus" \
+        "$build/fuzz/seeds/$target"
+    rm -rf "$kept"
+    mv "$merged" "$kept"
+    echo "$target: $(find "$kept" -type f | wc -l) inputs, $(du -sk "$kept" | cut -f1) KiB kept in fuzz/corpus/$target"
+    exit 0
+fi
+processes=${PROCESSES:-1}
+pids=()
+for k in $(seq "$processes"); do
+    "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 \
+        -rss_limit_mb=2048 -artifact_prefix="$artifacts/" "${limits[@]}" "$@" "$corpus" "$kept" \
+        "$build/fuzz/seeds/$target" >"$logs/$target-$k.log" 2>&1 &
+    pids+=($!)
+done
+status=0
+for pid in "${pids[@]}"; do
+    wait "$pid" || status=$?
+done
+executions=0
+for k in $(seq "$processes"); do
+    tail -n 3 "$logs/$target-$k.log" | grep -v '^stat' || true
+    units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$logs/$target-$k.log")
+    executions=$((executions + ${units:-0}))
+done
+grep -h 'DONE\|cov:' "$logs/$target-1.log" | tail -n 1
+echo "$target: $executions executions by $processes processes in $seconds s ($((executions / seconds)) a second)"
+exit "$status"

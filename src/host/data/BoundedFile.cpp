@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -43,19 +44,31 @@ BoundedFile::BoundedFile(const std::string& path) {
     size_ = static_cast<uint64_t>(st.st_size);
 }
 
-BoundedFile BoundedFile::fromDescriptor(int fd) {
+BoundedFile BoundedFile::inMemory(std::string_view bytes) {
     BoundedFile file;
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        file.openError_ = fd < 0 ? "no file" : "not a regular file";
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return file;
-    }
-    file.fd_ = fd;
-    file.size_ = static_cast<uint64_t>(st.st_size);
+    // Never read through: an empty file still needs an address that says "open".
+    static const char empty = 0;
+    file.memory_ = bytes.empty() ? &empty : bytes.data();
+    file.size_ = bytes.size();
     return file;
+}
+
+std::FILE* BoundedFile::openStream() const {
+    if (memory_ != nullptr) {
+        // A stream opened for reading never writes to its buffer.
+        return size_ == 0 ? nullptr : ::fmemopen(const_cast<char*>(memory_), size_, "rb");
+    }
+    if (fd_ < 0) {
+        return nullptr;
+    }
+    // A duplicate of the descriptor that was checked: BoundedFile reads at offsets of its own,
+    // so the shared position does not matter.
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    std::FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (stream == nullptr && fd >= 0) {
+        ::close(fd);
+    }
+    return stream;
 }
 
 BoundedFile::~BoundedFile() {
@@ -65,8 +78,8 @@ BoundedFile::~BoundedFile() {
 }
 
 BoundedFile::BoundedFile(BoundedFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)),
-      openError_(std::move(other.openError_)) {}
+    : fd_(std::exchange(other.fd_, -1)), memory_(std::exchange(other.memory_, nullptr)),
+      size_(std::exchange(other.size_, 0)), openError_(std::move(other.openError_)) {}
 
 BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
     if (this != &other) {
@@ -74,6 +87,7 @@ BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
             ::close(fd_);
         }
         fd_ = std::exchange(other.fd_, -1);
+        memory_ = std::exchange(other.memory_, nullptr);
         size_ = std::exchange(other.size_, 0);
         openError_ = std::move(other.openError_);
     }
@@ -81,8 +95,12 @@ BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
 }
 
 bool BoundedFile::readAt(uint64_t offset, uint64_t length, void* out) const {
-    if (fd_ < 0 || !contains(offset, length)) {
+    if (!isOpen() || !contains(offset, length)) {
         return false;
+    }
+    if (memory_ != nullptr) {
+        std::memcpy(out, memory_ + offset, length);
+        return true;
     }
     auto* dest = static_cast<char*>(out);
     uint64_t done = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -32,22 +33,23 @@ class BoundedFile {
 public:
     BoundedFile() = default;
     explicit BoundedFile(const std::string& path);
-    // Takes over a descriptor open for reading (a file in memory, say); one that is no
-    // regular file is closed and the BoundedFile stays closed.
-    static BoundedFile fromDescriptor(int fd);
+    // A file whose bytes are in memory already (they must outlive it): no system call reads
+    // it.
+    static BoundedFile inMemory(std::string_view bytes);
     ~BoundedFile();
     BoundedFile(BoundedFile&& other) noexcept;
     BoundedFile& operator=(BoundedFile&& other) noexcept;
     BoundedFile(const BoundedFile&) = delete;
     BoundedFile& operator=(const BoundedFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_ >= 0 || memory_ != nullptr; }
     // Why the file did not open ("Permission denied", "a FIFO, not a regular file"); empty
     // when open. Nothing but a regular file opens, and opening never waits.
     const std::string& openError() const { return openError_; }
     uint64_t size() const { return size_; }
-    // For a library that reads the same file as a stream of its own (a duplicate of it).
-    int descriptor() const { return fd_; }
+    // A stream of its own over the same file, for a library that reads it so (null when it
+    // cannot be made); the caller closes it.
+    std::FILE* openStream() const;
     bool contains(uint64_t offset, uint64_t length) const {
         return offset <= size_ && length <= size_ - offset;
     }
@@ -57,6 +59,7 @@ public:
 
 private:
     int fd_ = -1;
+    const char* memory_ = nullptr;
     uint64_t size_ = 0;
     std::string openError_;
 };

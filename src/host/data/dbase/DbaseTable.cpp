@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <shapefil.h>
-#include <unistd.h>
 
 namespace host::data::dbase {
 
@@ -33,16 +31,7 @@ SAFile openHook(const char* name, const char* /*access: shapelib only reads here
     if (actual == nullptr || !actual->isOpen()) {
         return nullptr;
     }
-    // The stream reads through a duplicate; BoundedFile reads at offsets of its own.
-    const int fd = ::fcntl(actual->descriptor(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) {
-        return nullptr;
-    }
-    std::FILE* stream = ::fdopen(fd, "rb");
-    if (stream == nullptr) {
-        ::close(fd);
-    }
-    return reinterpret_cast<SAFile>(stream);
+    return reinterpret_cast<SAFile>(actual->openStream());
 }
 
 void quietError(const char*) {}

@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace host::data::paradox {
 
@@ -53,16 +51,13 @@ void setReason(std::string* error, std::string reason) {
 }
 
 // pxlib's own PX_open_file asks for write access too; an export only reads. The stream reads
-// through a duplicate of the file that was checked; BoundedFile reads at offsets of its own.
+// the file that was checked.
 bool openForReading(pxdoc_t* doc, const BoundedFile& file, const std::string& path,
                     std::string* error) {
-    const int fd = ::fcntl(file.descriptor(), F_DUPFD_CLOEXEC, 0);
-    FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    errno = 0;
+    FILE* stream = file.openStream();
     if (stream == nullptr) {
-        setReason(error, path + ": " + std::strerror(errno));
-        if (fd >= 0) {
-            ::close(fd);
-        }
+        setReason(error, path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be read"));
         return false;
     }
     if (PX_open_fp(doc, stream) < 0) {
@@ -191,15 +186,22 @@ std::string ParadoxTable::text(int index) const {
     }
     const FieldLayout& field = layout_.fields[static_cast<size_t>(index)];
     // pxlib's readers take a mutable pointer but only read; a copy keeps the block untouched.
+    // A field's length is one byte of the header: the copy needs no allocation.
     const size_t at =
         blockHeaderSize + static_cast<size_t>(recordInBlock_ * layout_.recordSize + field.offset);
-    std::string bytes = block_.substr(at, static_cast<size_t>(field.length));
-    // A blank value is all zero bytes, for every type; pxlib's own test of that reads past
-    // its buffer for 4-byte values on 64-bit machines.
-    if (bytes.find_first_not_of('\0') == std::string::npos) {
+    char copy[256];
+    const auto length = static_cast<size_t>(field.length);
+    if (length > sizeof copy || at + length > block_.size()) {
         return "";
     }
-    char* data = bytes.data();
+    std::memcpy(copy, block_.data() + at, length);
+    const std::string_view bytes(copy, length);
+    // A blank value is all zero bytes, for every type; pxlib's own test of that reads past
+    // its buffer for 4-byte values on 64-bit machines.
+    if (bytes.find_first_not_of('\0') == std::string_view::npos) {
+        return "";
+    }
+    char* data = copy;
     long longValue = 0;
     short shortValue = 0;
     double doubleValue = 0;
