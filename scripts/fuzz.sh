@@ -8,9 +8,10 @@
 # corpus (each takes up what the others find); their logs are build-fuzz/fuzz/logs/TARGET-K.log.
 # Inputs that crash, leak or hang land in build-fuzz/fuzz/artifacts/TARGET/. The last lines give
 # the executions of all processes, per second and in all, and the coverage (cov: edges, ft:
-# features). The table targets take inputs of up to 12 KiB (the length a table with a memo in a
-# block of its own needs); FLAGs go to libFuzzer after the script's own (a later flag wins:
-# -timeout=120 on a loaded machine, -max_len=65536). JOBS sets the build's parallel jobs.
+# features). The table targets take inputs of up to 12 KiB (Paradox: what a table with a memo in
+# a 4 KiB block of its own needs) and 8 KiB (dBASE: memo blocks are 512 bytes). FLAGs go to
+# libFuzzer after the script's own (a later flag wins: -timeout=120 on a loaded machine,
+# -max_len=65536). JOBS sets the build's parallel jobs.
 #
 # fuzz.sh TARGET keep: merges what the runs found into fuzz/corpus/TARGET, minimised (only inputs
 # that add coverage stay), for the repository and the tests that replay it.
@@ -25,7 +26,8 @@ shift 2
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
 case $target in
-paradox | dbase) limits=(-max_len=12288) ;;
+paradox) limits=(-max_len=12288) ;;
+dbase) limits=(-max_len=8192) ;;
 dde_frame | wordbasic | title_list | readback_xml) limits=() ;;
 *)
     echo "$0: unknown target $target (paradox, dbase, dde_frame, wordbasic, title_list, readback_xml)" >&2

@@ -80,11 +80,12 @@ std::string logical(bool value) {
 
 std::string hex(std::string_view bytes) {
     static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    // Written in place: a blob of megabytes is not appended to a byte at a time.
+    std::string out(bytes.size() * 2, '\0');
+    char* next = out.data();
     for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 0x0F];
+        *next++ = digits[c >> 4];
+        *next++ = digits[c & 0x0F];
     }
     return out;
 }
