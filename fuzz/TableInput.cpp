@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TableInput.h"
 
+#include "host/data/Aliases.h"
 #include "host/data/BoundedFile.h"
+#include "host/data/Session.h"
 #include "host/data/TCursor.h"
 #include "host/data/TableReader.h"
 #include "host/data/dbase/DbaseTable.h"
@@ -73,7 +75,8 @@ void scanTableFiles(const TableFiles& files, TableFormat format) {
     if (reader == nullptr) {
         return;
     }
-    host::data::TCursor cursor;
+    // The reader is given: the session finds no table by name.
+    host::data::TCursor cursor{host::data::Session(host::data::Aliases("/"))};
     cursor.open(std::move(reader));
     for (int field = 1; field <= cursor.nFields(); ++field) {
         (void)cursor.fieldName(field);
