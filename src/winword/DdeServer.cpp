@@ -52,6 +52,7 @@ struct DdeServer::Client {
     std::string pending;
     bool initiated = false;
     bool closing = false;
+    bool terminated = false; // the conversation ended with T, not broken off
     // A command whose answer the engine gives later: the conversation's next frames wait.
     bool awaiting = false;
     std::string awaitedCommand;
@@ -59,7 +60,13 @@ struct DdeServer::Client {
 
 DdeServer::DdeServer(host::dde::UniqueFd listener, WordProcessor& processor, FrameLog& log,
                      QObject* parent)
-    : QObject(parent), listener_(std::move(listener)), processor_(processor), log_(log) {
+    : QObject(parent), processor_(processor), log_(log) {
+    listenOn(std::move(listener));
+}
+
+void DdeServer::listenOn(host::dde::UniqueFd listener) {
+    stopListening();
+    listener_ = std::move(listener);
     listenNotifier_ = new QSocketNotifier(listener_.get(), QSocketNotifier::Read, this);
     connect(listenNotifier_, &QSocketNotifier::activated, this, [this] { acceptAll(); });
 }
@@ -251,6 +258,7 @@ void DdeServer::handle(Client& client, const Frame& frame) {
         return;
     }
     case FrameType::WindowTitles: {
+        emit titlesAsked();
         std::string titles;
         for (const auto& title : processor_.windowTitles()) {
             titles += title;
@@ -261,6 +269,7 @@ void DdeServer::handle(Client& client, const Frame& frame) {
     }
     case FrameType::Terminate:
         reply(FrameType::Accepted);
+        client.terminated = true;
         drop(client, "conversation terminated");
         return;
     default:
@@ -312,10 +321,12 @@ void DdeServer::drop(Client& client, const std::string& reason) {
     log_.event(client.id, "closed: " + reason);
     const ConversationId id = client.id;
     const bool initiated = client.initiated;
+    const ConversationEnd end =
+        client.terminated ? ConversationEnd::Terminated : ConversationEnd::Broken;
     // The notifier that called us may still be on the stack: remove the client afterwards.
     QTimer::singleShot(0, this, [this, id] { clients_.erase(id); });
     if (initiated) {
-        emit conversationEnded(id);
+        emit conversationEnded(id, end);
     }
 }
 

@@ -30,12 +30,16 @@ public:
 
     // Stops taking new connections (the running ones go on).
     void stopListening();
+    // Takes new connections on `listener` from now on, in place of the one before.
+    void listenOn(host::dde::UniqueFd listener);
     // Connections that are open and not closing.
     std::size_t openConnections() const;
 
 signals:
     void connectionOpened();
-    void conversationEnded(winword::ConversationId conversation);
+    void conversationEnded(winword::ConversationId conversation, winword::ConversationEnd end);
+    // A client asks for the window titles (the moment to check that the socket is in place).
+    void titlesAsked();
     void documentsChanged();
 
 private:

@@ -12,6 +12,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <signal.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace winword {
@@ -40,12 +43,41 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
     return 0;
 }
 
+constexpr std::string_view kTemporaryPrefix = ".winword-save-";
+
+// The process that made a temporary file of ours named `name` (".winword-save-PID-N", or that
+// with the archive writer's own ".XXXXXX" after it), or 0 for any other name.
+pid_t temporaryOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix)) {
+        return 0;
+    }
+    name.remove_prefix(kTemporaryPrefix.size());
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || !digits(name.substr(0, dash)) || dash > 9) {
+        return 0;
+    }
+    std::string_view counter = name.substr(dash + 1);
+    if (const std::size_t dot = counter.find('.'); dot != std::string_view::npos) {
+        const std::string_view suffix = counter.substr(dot + 1);
+        if (suffix.size() != 6 ||
+            suffix.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                     "0123456789") != std::string_view::npos) {
+            return 0;
+        }
+        counter = counter.substr(0, dot);
+    }
+    return digits(counter) ? static_cast<pid_t>(std::stol(std::string(name.substr(0, dash)))) : 0;
+}
+
 // Creates a fresh empty file in `folder` with the mode the user's umask gives new files
 // (mkstemp would make every saved document private).
 bool createTemporary(const std::string& folder, std::string& path) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
-        path = folder + "/.winword-save-" + std::to_string(::getpid()) + "-" +
+        path = folder + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                std::to_string(counter++);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -113,6 +145,39 @@ SaveResult saveInFallback(const DocumentImage& image, const std::string& fallbac
                         "), so it stays only in winword";
     }
     return failed;
+}
+
+SaveResult saveIncomplete(const DocumentImage& image, const std::string& fallbackFolder,
+                          const std::string& baseName) {
+    std::string unusable = "neither XDG_DATA_HOME nor HOME names a folder";
+    if (fallbackFolder.empty() || !prepareFallbackFolder(fallbackFolder, &unusable)) {
+        return {false, {}, "the fallback folder cannot be used (" + unusable + ")", {}};
+    }
+    return saveUnderFreeName(image, fallbackFolder, baseName + " (incomplete)");
+}
+
+std::vector<std::string> removeAbandonedTemporaries(const std::string& folder) {
+    std::vector<std::string> removed;
+    std::error_code failure;
+    for (std::filesystem::directory_iterator it(folder, failure), end; !failure && it != end;
+         it.increment(failure)) {
+        const std::string name = it->path().filename().string();
+        const pid_t owner = temporaryOwner(name);
+        if (owner <= 0 || owner == ::getpid()) {
+            continue;
+        }
+        // A process of that number that is still there may be a winword saving right now.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        struct stat info {};
+        const std::string path = it->path().string();
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() && ::unlink(path.c_str()) == 0) {
+            removed.push_back(path);
+        }
+    }
+    return removed;
 }
 
 bool docxNameTaken(const std::string& folder, const std::string& baseName) {

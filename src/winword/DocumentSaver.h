@@ -6,6 +6,7 @@
 #include "winword/DocumentEngine.h"
 
 #include <string>
+#include <vector>
 
 namespace winword {
 
@@ -15,6 +16,8 @@ struct SaveResult {
     std::string error; // Why nothing was written.
     // Where the document went instead when the save failed, or "" (see saveInFallback).
     std::string fallbackPath;
+    // An unfinished document that held nothing worth keeping: nothing written, nothing lost.
+    bool dropped = false;
 };
 
 // Saves `content` as `folder/baseName.docx`, or, when that file exists, as the first free
@@ -34,6 +37,16 @@ SaveResult saveAs(const DocumentImage& image, const std::string& path);
 // its error).
 SaveResult saveInFallback(const DocumentImage& image, const std::string& fallbackFolder,
                           const std::string& baseName, SaveResult failed);
+
+// Keeps a document that was never finished as `baseName (incomplete).docx` (or the next free
+// name) in `fallbackFolder` (made and checked first): never where whole documents go.
+SaveResult saveIncomplete(const DocumentImage& image, const std::string& fallbackFolder,
+                          const std::string& baseName);
+
+// Removes the temporary files that a winword killed during a save left in `folder`: only those
+// named as winword names them, owned by this user, of a process that is no longer running.
+// Gives the files removed.
+std::vector<std::string> removeAbandonedTemporaries(const std::string& folder);
 
 // The same for the content of winword's own model, written as .docx.
 SaveResult saveUnderFreeName(const DocumentContent& content, const std::string& folder,

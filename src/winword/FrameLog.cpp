@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace winword {
 
@@ -28,11 +30,20 @@ FrameLog::~FrameLog() {
 }
 
 bool FrameLog::open(const std::string& path, std::string* error) {
-    file_ = std::fopen(path.c_str(), "a");
-    if (file_ == nullptr) {
-        *error = "cannot open the log " + path + ": " + std::strerror(errno);
+    // A FIFO without a reader would hold the open: it is refused at once instead.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int flags = fd < 0 ? -1 : ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (file_ = ::fdopen(fd, "a")) == nullptr) {
+        *error = "cannot open the log " + path + ": " +
+                 (errno == ENXIO ? "a FIFO that nobody reads" : std::strerror(errno));
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return false;
     }
+    path_ = path;
     return true;
 }
 
@@ -62,9 +73,17 @@ void FrameLog::event(std::string_view text) {
 }
 
 void FrameLog::line(const std::string& text) {
-    std::fputs(text.c_str(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+    const bool written = std::fputs(text.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF &&
+                         std::fflush(file_) == 0;
+    if (!written) {
+        const int cause = errno;
+        std::clearerr(file_);
+        if (!writeFailed_ && reportWriteFailure_) {
+            reportWriteFailure_("cannot write the log " + path_ + ": " + std::strerror(cause) +
+                                "; its lines are dropped while that lasts");
+        }
+        writeFailed_ = true;
+    }
 }
 
 } // namespace winword

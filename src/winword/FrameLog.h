@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ public:
 
     bool open(const std::string& path, std::string* error);
     bool isOpen() const { return file_ != nullptr; }
+    // Who hears, once, that a line could not be written (a full disk): the lines after it are
+    // tried and dropped as well when they fail, without another word.
+    void setWriteFailureReport(std::function<void(const std::string&)> report) {
+        reportWriteFailure_ = std::move(report);
+    }
 
     void frame(unsigned long connection, char type, std::string_view payload, char answer,
                std::string_view note = {});
@@ -29,6 +35,9 @@ private:
     void line(const std::string& text);
 
     std::FILE* file_ = nullptr;
+    std::string path_;
+    std::function<void(const std::string&)> reportWriteFailure_;
+    bool writeFailed_ = false;
 };
 
 } // namespace winword

@@ -6,6 +6,25 @@
 
 namespace winword {
 
+SaveResult carryOut(const SaveRequest& request, const std::string& folder,
+                    const std::string& fallbackFolder) {
+    if (request.incomplete) {
+        if (request.headerOnly) {
+            SaveResult dropped;
+            dropped.ok = true;
+            dropped.dropped = true;
+            return dropped;
+        }
+        return saveIncomplete(*request.image, fallbackFolder, request.baseName);
+    }
+    SaveResult result = saveUnderFreeName(*request.image, folder, request.baseName);
+    if (!result.ok && !request.fallbackKept) {
+        result =
+            saveInFallback(*request.image, fallbackFolder, request.baseName, std::move(result));
+    }
+    return result;
+}
+
 SaveQueue::SaveQueue(std::string folder, std::string fallbackFolder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)), fallbackFolder_(std::move(fallbackFolder)) {
     pool_.setMaxThreadCount(kThreads);
@@ -16,15 +35,7 @@ SaveQueue::~SaveQueue() {
 }
 
 void SaveQueue::enqueue(SaveRequest request) {
-    run(
-        [this, request] {
-            SaveResult result = saveUnderFreeName(*request.image, folder_, request.baseName);
-            if (!result.ok) {
-                result = saveInFallback(*request.image, fallbackFolder_, request.baseName,
-                                        std::move(result));
-            }
-            return result;
-        },
+    run([this, request] { return carryOut(request, folder_, fallbackFolder_); },
         [this, request](const SaveResult& result) { emit saved(request, result); });
 }
 

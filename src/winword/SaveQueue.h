@@ -11,6 +11,12 @@
 
 namespace winword {
 
+// Carries out the save of `request`: a whole document in `folder` (in `fallbackFolder` when that
+// fails, unless this state has its copy there already); an incomplete one in `fallbackFolder`
+// only, or dropped when it holds only its header.
+SaveResult carryOut(const SaveRequest& request, const std::string& folder,
+                    const std::string& fallbackFolder);
+
 // Runs every save on a worker thread, each on one of its own (up to kThreads at once), so that
 // a long save never keeps the server from answering, nor another document's save from
 // starting. Results come back on the thread that owns the queue.

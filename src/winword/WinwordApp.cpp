@@ -4,6 +4,7 @@
 
 #include "host/dde/RuntimeDirectory.h"
 #include "host/dde/UnixSocket.h"
+#include "host/system/SignalPipe.h"
 #include "host/system/WinwordFolders.h"
 #include "winword/DdeServer.h"
 #include "winword/DocxEngine.h"
@@ -13,12 +14,14 @@
 #include "winword/LocaleName.h"
 #include "winword/Options.h"
 #include "winword/SaveQueue.h"
+#include "winword/SocketKeeper.h"
 #include "winword/WinwordWindow.h"
 #include "winword/WordProcessor.h"
 #include "winword/WriterEngine.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -35,26 +38,8 @@ namespace {
 
 constexpr const char* kService = "WINWORD";
 
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-}
-
-bool installSignalHandlers() {
-    if (::pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-        return false;
-    }
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        ::sigaction(signal, &action, nullptr);
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-    return true;
-}
+// How often the socket file is looked at, besides at each title query.
+constexpr std::chrono::milliseconds kSocketCheckInterval{1000};
 
 bool hasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
@@ -78,28 +63,6 @@ std::string chooseSaveFolder(const Options& options, std::string* error) {
     }
     return path.lexically_normal().string();
 }
-
-// Removes our socket at exit, unless another server has taken its place meanwhile.
-struct SocketFile {
-    std::string path;
-    ino_t inode = 0;
-    dev_t device = 0;
-
-    void remember() {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0) {
-            inode = info.st_ino;
-            device = info.st_dev;
-        }
-    }
-    ~SocketFile() {
-        struct stat info {};
-        if (!path.empty() && ::lstat(path.c_str(), &info) == 0 && info.st_ino == inode &&
-            info.st_dev == device) {
-            ::unlink(path.c_str());
-        }
-    }
-};
 
 void report(WinwordWindow* window, FrameLog& log, const std::string& text) {
     std::fprintf(stderr, "winword: %s\n", text.c_str());
@@ -183,9 +146,8 @@ int runWinword(int argc, char** argv) {
     }
 
     // The socket comes first: the host opens its channel right after starting us.
-    // Declared first, so that it is let go only after the socket is removed.
-    host::dde::UniqueFd serviceLock;
-    SocketFile socketFile;
+    // Declared first, so that the lock is let go only after the socket is removed.
+    std::unique_ptr<SocketKeeper> socketKeeper;
     host::dde::UniqueFd listener;
     {
         auto path = host::dde::socketPath(kService, host::dde::CreateMode::CreateIfMissing, &error);
@@ -193,10 +155,10 @@ int runWinword(int argc, char** argv) {
             std::fprintf(stderr, "winword: %s\n", error.c_str());
             return 1;
         }
+        host::dde::UniqueFd serviceLock;
         switch (host::dde::listenUnixSocket(*path, listener, serviceLock, &error)) {
         case host::dde::ListenResult::Listening:
-            socketFile.path = *path;
-            socketFile.remember();
+            socketKeeper = std::make_unique<SocketKeeper>(*path, std::move(serviceLock));
             break;
         case host::dde::ListenResult::AlreadyServed:
             std::fprintf(stderr, "winword: another winword already serves %s at %s\n", kService,
@@ -207,7 +169,7 @@ int runWinword(int argc, char** argv) {
             return 1;
         }
     }
-    if (!installSignalHandlers()) {
+    if (!host::system::SignalPipe::install({SIGTERM, SIGINT, SIGHUP})) {
         std::perror("winword: pipe");
         return 1;
     }
@@ -221,8 +183,22 @@ int runWinword(int argc, char** argv) {
         std::fprintf(stderr, "winword: %s\n", error.c_str());
         return 2;
     }
+    std::unique_ptr<WinwordWindow> window;
+    log.setWriteFailureReport([&window](const std::string& text) {
+        std::fprintf(stderr, "winword: %s\n", text.c_str());
+        if (window) {
+            window->addProblem(QString::fromStdString(text));
+        }
+    });
 
-    SaveQueue saves(saveFolder, host::system::winwordFallbackFolder());
+    const std::string fallbackFolder = host::system::winwordFallbackFolder();
+    // What a winword killed in the middle of a save left behind.
+    for (const std::string& folder : {saveFolder, fallbackFolder}) {
+        for (const std::string& file : removeAbandonedTemporaries(folder)) {
+            log.event("removed " + file + ", left by a save that never finished");
+        }
+    }
+    SaveQueue saves(saveFolder, fallbackFolder);
     std::unique_ptr<DocumentEngine> engine = chooseEngine(*options, headless, saves, log, &error);
     if (!engine) {
         std::fprintf(stderr, "winword: %s\n", error.c_str());
@@ -235,36 +211,82 @@ int runWinword(int argc, char** argv) {
     defaults.language = languageFromEnvironment();
     defaults.paper = options->paper.value_or(paperFromEnvironment());
     processor.setDocumentDefaults(std::move(defaults));
-    std::unique_ptr<WinwordWindow> window;
     if (!headless) {
         window = std::make_unique<WinwordWindow>(processor);
     }
     processor.setSaveFailureReport(
         [&](const std::string& text) { report(window.get(), log, text); });
-    processor.setFallbackFolder(host::system::winwordFallbackFolder());
+    processor.setFallbackFolder(fallbackFolder);
     DdeServer server(std::move(listener), processor, log);
     if (window) {
         window->showAside();
         QObject::connect(&server, &DdeServer::documentsChanged, window.get(),
                          &WinwordWindow::scheduleRefresh);
     }
-    QObject::connect(&server, &DdeServer::conversationEnded, &saves, [&](ConversationId id) {
-        for (auto& request : processor.conversationEnded(id)) {
-            saves.enqueue(std::move(request));
-        }
-    });
-    QObject::connect(&saves, &SaveQueue::saved, &saves,
-                     [&](const SaveRequest& request, const SaveResult& result) {
-                         if (result.ok) {
-                             processor.markSaved(request.number, request.revision, result.path);
-                             log.event("saved " + request.baseName + " as " + result.path);
-                             if (window) {
-                                 window->addSaved(QString::fromStdString(result.path));
-                             }
-                         } else {
-                             processor.markSaveFailed(request.number, request.revision, result);
+    QObject::connect(&server, &DdeServer::conversationEnded, &saves,
+                     [&](ConversationId id, ConversationEnd end) {
+                         for (auto& request : processor.conversationEnded(id, end)) {
+                             saves.enqueue(std::move(request));
                          }
                      });
+    // What came of a save of a whole conversation's document or, at exit, of any: true when
+    // nothing is lost.
+    const auto settle = [&](const SaveRequest& request, const SaveResult& result) {
+        if (result.dropped) {
+            processor.markDropped(request.number, request.revision);
+            log.event("dropped " + request.baseName +
+                      ", which was never finished and holds only its header line");
+        } else if (result.ok) {
+            processor.markSaved(request.number, request.revision, result.path);
+            log.event("saved " + request.baseName +
+                      (request.incomplete ? ", never finished," : "") + " as " + result.path);
+            if (window) {
+                window->addSaved(QString::fromStdString(result.path));
+            }
+        } else {
+            processor.markSaveFailed(request.number, request.revision, result);
+        }
+        return result.ok;
+    };
+    QObject::connect(&saves, &SaveQueue::saved, &saves, settle);
+
+    // A cleaner of /tmp may take the socket file away: it is looked at now and then and at each
+    // title query, and listened on anew.
+    bool socketProblemShown = false;
+    const auto checkSocket = [&] {
+        host::dde::UniqueFd renewed;
+        std::string problem;
+        switch (socketKeeper->check(renewed, problem)) {
+        case SocketKeeper::Check::InPlace:
+            return;
+        case SocketKeeper::Check::Renewed:
+            server.listenOn(std::move(renewed));
+            report(window.get(), log,
+                   "the socket " + socketKeeper->path() + " was gone or replaced; listening anew");
+            socketProblemShown = false;
+            return;
+        case SocketKeeper::Check::Lost:
+            server.stopListening();
+            report(window.get(), log,
+                   "another winword serves " + socketKeeper->path() +
+                       " now; this one takes no new conversations");
+            return;
+        case SocketKeeper::Check::NotYet:
+            if (!socketProblemShown) {
+                report(window.get(), log,
+                       "the socket " + socketKeeper->path() +
+                           " was gone or replaced and cannot be listened on again yet: " + problem);
+                socketProblemShown = true;
+            }
+            return;
+        }
+    };
+    QTimer socketCheck;
+    socketCheck.setInterval(kSocketCheckInterval);
+    QObject::connect(&socketCheck, &QTimer::timeout, &server, checkSocket);
+    QObject::connect(&server, &DdeServer::titlesAsked, &server, checkSocket);
+    socketCheck.start();
+
     std::unique_ptr<IdleExit> idleExit;
     if (headless && options->idleExit) {
         idleExit = std::make_unique<IdleExit>(*options->idleExit, [&] {
@@ -280,30 +302,23 @@ int runWinword(int argc, char** argv) {
             QCoreApplication::quit();
         });
     }
-    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+    QSocketNotifier signalNotifier(host::system::SignalPipe::readEnd(), QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, app.get(),
                      &QCoreApplication::quit);
 
     QCoreApplication::exec();
 
-    // No new conversations from here on; everything not yet saved is saved now.
+    // No new conversations from here on; everything not yet saved is saved now, and what a
+    // conversation still open was making is kept as incomplete.
+    socketCheck.stop();
     server.stopListening();
     saves.finish();
     int status = 0;
     window.reset(); // reports from here on go to standard error and the log only
     for (const auto& request : processor.unsavedDocuments()) {
-        SaveResult result = saveUnderFreeName(*request.image, saveFolder, request.baseName);
-        if (result.ok) {
-            processor.markSaved(request.number, request.revision, result.path);
-            log.event("saved " + request.baseName + " as " + result.path);
-            continue;
+        if (!settle(request, carryOut(request, saveFolder, fallbackFolder))) {
+            status = 1;
         }
-        if (!processor.keptInFallback(request.number, request.revision)) {
-            result = saveInFallback(*request.image, processor.fallbackFolder(), request.baseName,
-                                    std::move(result));
-        }
-        processor.markSaveFailed(request.number, request.revision, result);
-        status = 1;
     }
     return status;
 }

@@ -85,6 +85,8 @@ private:
             statement = FileSave{};
         } else if (equalsIgnoringCase(keyword, "FileSummaryInfo")) {
             statement = parseFileSummaryInfo();
+        } else if (equalsIgnoringCase(keyword, "FileCloseIncomplete")) {
+            statement = FileCloseIncomplete{};
         } else {
             return fail(keyword.empty() ? "missing statement name"
                                         : "unknown statement " + std::string(keyword));

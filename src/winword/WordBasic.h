@@ -39,8 +39,13 @@ struct FileSummaryInfo {
     std::string title;
 };
 
+// Closes the document as one that was never finished (its export was interrupted): it is kept
+// in the fallback folder as "DocumentN (incomplete).docx", or dropped when it holds no more
+// than its first paragraph (the header line); never saved as a whole document.
+struct FileCloseIncomplete {};
+
 using Statement = std::variant<FileNewDefault, Insert, StartOfDocument, TableInsertTable,
-                               FileSaveAs, FileSave, FileSummaryInfo>;
+                               FileSaveAs, FileSave, FileSummaryInfo, FileCloseIncomplete>;
 
 struct ParsedCommand {
     std::vector<Statement> statements;

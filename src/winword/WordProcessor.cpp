@@ -28,6 +28,15 @@ const char* tableRefusal(TableOutcome outcome) {
     return "";
 }
 
+// Holds no more than its first paragraph: the header line of an export that sent no record.
+bool holdsOnlyHeader(const DocumentContent& content) {
+    const std::size_t end = content.text.find('\r');
+    return end == std::string::npos || end + 1 == content.text.size();
+}
+
+// A title answer holds at most this many titles (docs/dde-protocol.md).
+constexpr std::size_t kMaxTitles = 64;
+
 } // namespace
 
 // The statements of one command still to run, and what becomes of it.
@@ -143,6 +152,7 @@ void WordProcessor::run(ConversationId conversation, const Statement& statement,
                        document->document->setTitle(summary.title);
                        done(Result::accept());
                    },
+                   [&](const FileCloseIncomplete&) { closeIncomplete(*document, std::move(done)); },
                },
                statement);
 }
@@ -199,15 +209,53 @@ void WordProcessor::saveNow(Entry& entry, const std::string& path, Done done) {
                      });
 }
 
+void WordProcessor::closeIncomplete(Entry& entry, Done done) {
+    const Document& model = *entry.document;
+    const int number = model.number();
+    const std::uint64_t revision = model.revision();
+    entry.incomplete = true;
+    entry.closed = true;
+    if (holdsOnlyHeader(model.content())) {
+        markDropped(number, revision);
+        done(Result::accept());
+        return;
+    }
+    std::shared_ptr<const DocumentImage> image = entry.engineDocument->image(model);
+    SaveWork save = [image, name = model.name(), fallback = fallbackFolder_] {
+        return saveIncomplete(*image, fallback, name);
+    };
+    engine_->runSave(std::move(save),
+                     [this, number, revision, done = std::move(done)](const SaveResult& saved) {
+                         if (saved.ok) {
+                             if (Entry* kept = find(number)) {
+                                 kept->keptRevision = revision + 1;
+                                 settle(*kept, revision);
+                             }
+                             done(Result::accept(saved.path));
+                         } else {
+                             markSaveFailed(number, revision, saved);
+                             done(Result::refuse(saved.error));
+                         }
+                     });
+}
+
 std::vector<std::string> WordProcessor::windowTitles() const {
-    // A document whose save failed stays listed, so that a later conversation still sees it.
-    std::vector<std::string> titles{windowTitle()};
+    // A document whose save failed stays listed, so that a later conversation still sees it;
+    // past what an answer holds, the oldest of them are counted in one line.
+    std::vector<std::string> unsaved;
     for (const Entry& entry : documents_) {
         if (entry.lastSaveFailed) {
-            titles.push_back("Microsoft Word - Document" + std::to_string(entry.number) +
-                             " (not saved)");
+            unsaved.push_back("Microsoft Word - Document" + std::to_string(entry.number) +
+                              " (not saved)");
         }
     }
+    std::vector<std::string> titles{windowTitle()};
+    std::size_t from = 0;
+    if (unsaved.size() > kMaxTitles - 1) {
+        from = unsaved.size() - (kMaxTitles - 2);
+        titles.push_back("Microsoft Word - " + std::to_string(from) + " older documents not saved");
+    }
+    titles.insert(titles.end(), unsaved.begin() + static_cast<std::ptrdiff_t>(from), unsaved.end());
     return titles;
 }
 
@@ -228,7 +276,7 @@ WordProcessor::Entry* WordProcessor::target(ConversationId conversation) {
     // The newest document that the conversation made: it may make several.
     for (auto entry = documents_.rbegin(); entry != documents_.rend(); ++entry) {
         if (entry->creator == conversation && entry->creatorLive) {
-            return entry->document != nullptr ? &*entry : nullptr;
+            return entry->document != nullptr && !entry->closed ? &*entry : nullptr;
         }
     }
     return active();
@@ -276,17 +324,25 @@ bool WordProcessor::needsSave(const Entry& entry) const {
 }
 
 SaveRequest WordProcessor::requestFor(Entry& entry) {
+    const Document& model = *entry.document;
     // Revisions are stored plus one so that zero means "nothing queued".
-    entry.queuedRevision = entry.document->revision() + 1;
-    return {entry.document->number(), entry.document->name(), entry.document->revision(),
-            entry.document->snapshot(), entry.engineDocument->image(*entry.document)};
+    entry.queuedRevision = model.revision() + 1;
+    SaveRequest request{model.number(), model.name(), model.revision(), model.snapshot(),
+                        entry.engineDocument->image(model)};
+    request.incomplete = entry.incomplete;
+    request.headerOnly = holdsOnlyHeader(model.content());
+    request.fallbackKept = entry.keptRevision == model.revision() + 1;
+    return request;
 }
 
-std::vector<SaveRequest> WordProcessor::conversationEnded(ConversationId conversation) {
+std::vector<SaveRequest> WordProcessor::conversationEnded(ConversationId conversation,
+                                                          ConversationEnd end) {
     std::vector<SaveRequest> requests;
     for (Entry& entry : documents_) {
         if (entry.creator == conversation) {
             entry.creatorLive = false;
+            // What a conversation that broke off made is not known to be whole.
+            entry.incomplete = entry.incomplete || end == ConversationEnd::Broken;
             if (needsSave(entry)) {
                 requests.push_back(requestFor(entry));
             }
@@ -299,6 +355,8 @@ std::vector<SaveRequest> WordProcessor::conversationEnded(ConversationId convers
 std::vector<SaveRequest> WordProcessor::unsavedDocuments() {
     std::vector<SaveRequest> requests;
     for (Entry& entry : documents_) {
+        // A conversation still open at exit never finished its document.
+        entry.incomplete = entry.incomplete || entry.creatorLive;
         if (needsSave(entry)) {
             requests.push_back(requestFor(entry));
         }
@@ -308,21 +366,37 @@ std::vector<SaveRequest> WordProcessor::unsavedDocuments() {
 
 bool WordProcessor::everythingSaved() const {
     return std::all_of(documents_.begin(), documents_.end(), [](const Entry& entry) {
-        return entry.document == nullptr ||
-               (entry.everSaved && entry.savedRevision == entry.document->revision());
+        if (entry.document == nullptr) {
+            return true;
+        }
+        const std::uint64_t revision = entry.document->revision();
+        return (entry.everSaved && entry.savedRevision == revision) ||
+               entry.keptRevision == revision + 1;
     });
 }
 
 void WordProcessor::markSaved(int number, std::uint64_t revision, const std::string& path) {
     // Saves of one document may end out of order: an older state's never undoes a newer's.
-    if (Entry* entry = find(number);
-        entry != nullptr && (!entry->everSaved || revision >= entry->savedRevision)) {
-        entry->everSaved = true;
-        entry->lastSaveFailed = false;
-        entry->savedRevision = revision;
-        entry->queuedRevision = 0;
+    if (Entry* entry = find(number)) {
+        settle(*entry, revision);
     }
     savedFiles_.push_back(path);
+    releaseFinishedDocuments();
+}
+
+void WordProcessor::settle(Entry& entry, std::uint64_t revision) {
+    if (!entry.everSaved || revision >= entry.savedRevision) {
+        entry.everSaved = true;
+        entry.lastSaveFailed = false;
+        entry.savedRevision = revision;
+        entry.queuedRevision = 0;
+    }
+}
+
+void WordProcessor::markDropped(int number, std::uint64_t revision) {
+    if (Entry* entry = find(number)) {
+        settle(*entry, revision);
+    }
     releaseFinishedDocuments();
 }
 

@@ -25,7 +25,17 @@ struct SaveRequest {
     std::uint64_t revision = 0;
     std::shared_ptr<const DocumentContent> content; // the model's, as it was then
     std::shared_ptr<const DocumentImage> image;     // what the save writes
+    // Never finished (its conversation broke off or is still open at exit): kept only in the
+    // fallback folder as "DocumentN (incomplete)", and dropped when it holds only its header.
+    bool incomplete = false;
+    bool headerOnly = false;
+    // This state already has its copy in the fallback folder: a failed save makes no second.
+    bool fallbackKept = false;
 };
+
+// How a conversation ended: with a terminate, or broken off (the client hung up, died, or
+// broke the protocol) in the middle of whatever it was doing.
+enum class ConversationEnd { Terminated, Broken };
 
 // The word processor without its window or its socket: the documents, the active one, and
 // the WordBasic commands that act on it. New documents are numbered past every
@@ -75,15 +85,20 @@ public:
     // any more, so its content is let go and only its name is kept.
     bool holdsContent(int number) const;
 
-    // What must be saved when `conversation` ends: its documents with unsaved changes.
-    std::vector<SaveRequest> conversationEnded(ConversationId conversation);
-    // Every document with unsaved changes, for the save at exit.
+    // What must be saved when `conversation` ends: its documents with unsaved changes, as
+    // incomplete ones when it broke off.
+    std::vector<SaveRequest> conversationEnded(ConversationId conversation,
+                                               ConversationEnd end = ConversationEnd::Terminated);
+    // Every document with unsaved changes, for the save at exit; those of conversations still
+    // open are incomplete.
     std::vector<SaveRequest> unsavedDocuments();
     // True when every document is saved as it stands: none changed since its last finished
-    // save, none still waiting for one.
+    // save (or since its copy went to the fallback folder), none still waiting for one.
     bool everythingSaved() const;
     // Records a finished save; later changes make the document unsaved again.
     void markSaved(int number, std::uint64_t revision, const std::string& path);
+    // An unfinished document dropped because it held only its header: nothing is left to save.
+    void markDropped(int number, std::uint64_t revision);
     // A save that failed: the document stays unsaved (and is tried again at exit), is listed
     // among the window titles, and `result` says whether the fallback folder got a copy.
     void markSaveFailed(int number, std::uint64_t revision, const SaveResult& result);
@@ -107,6 +122,8 @@ private:
         bool everSaved = false;
         bool lastSaveFailed = false;
         std::uint64_t keptRevision = 0; // plus one: its copy in the fallback folder
+        bool incomplete = false;        // never to be saved as a whole document
+        bool closed = false;            // no statement acts on it any more
     };
 
     struct Command;
@@ -116,6 +133,10 @@ private:
     // Saves `entry` now: as `path`, or under its own name in the save folder when `path` is
     // empty; a failure falls back to the fallback folder.
     void saveNow(Entry& entry, const std::string& path, Done done);
+    // FileCloseIncomplete: keeps `entry` in the fallback folder as incomplete, or drops it.
+    void closeIncomplete(Entry& entry, Done done);
+    // No save is needed any more for this state of the document.
+    void settle(Entry& entry, std::uint64_t revision);
     Entry* active();
     // The document that `conversation`'s statements act on, or null.
     Entry* target(ConversationId conversation);

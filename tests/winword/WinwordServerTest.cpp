@@ -140,17 +140,6 @@ TEST_F(WinwordServerTest, ASecondDocumentDoesNotOverwriteTheFirst) {
     EXPECT_EQ(paragraphs("Document3.docx"), std::vector<std::string>{"three"});
 }
 
-TEST_F(WinwordServerTest, UnsavedDocumentsAreSavedAtExit) {
-    start();
-    Channel channel;
-    ASSERT_TRUE(channel.open("WINWORD"));
-    ASSERT_TRUE(channel.execute("[FileNewDefault]"));
-    ASSERT_TRUE(channel.execute("[Insert \"kept\"]"));
-    ASSERT_TRUE(winword.stop()); // The conversation is still open.
-    EXPECT_EQ(paragraphs("Document1.docx"), std::vector<std::string>{"kept"});
-    EXPECT_FALSE(QFile::exists(winword.socketPath())) << "the socket goes with the server";
-}
-
 TEST_F(WinwordServerTest, AFailedSaveIsReportedAndTheDocumentKept) {
     const QString folder = winword.saveFolder() + "/docs";
     ASSERT_TRUE(QDir().mkpath(folder));

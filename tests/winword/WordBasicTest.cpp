@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                    FileSaveAs{"out/list.docx"}},
         WellFormed{"FileSaveAsLowerCase", R"([filesaveas .name="a b.docx"])",
                    FileSaveAs{"a b.docx"}},
-        WellFormed{"FileSave", "[ FileSave ]", FileSave{}}),
+        WellFormed{"FileSave", "[ FileSave ]", FileSave{}},
+        WellFormed{"FileCloseIncomplete", "[filecloseincomplete]", FileCloseIncomplete{}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct Malformed {

@@ -6,8 +6,10 @@
 #include "host/dde/Frame.h"
 #include "host/dde/RuntimeDirectory.h"
 #include "host/dde/TitleList.h"
+#include "host/dde/UnixSocket.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
@@ -51,8 +53,19 @@ bool Channel::open(const std::string& service, const std::string& topic) {
     }
     if (!connection_->connect(*path, timeout_)) {
         error_ = connection_->error();
-        return failOpen(connection_->peerRejected() ? ChannelError::OtherUser
-                                                    : ChannelError::NoServer);
+        if (connection_->peerRejected()) {
+            return failOpen(ChannelError::OtherUser);
+        }
+        // A server that still holds the service's lock is running: something took its socket
+        // file away (a cleaner of /tmp), and the server may not have noticed yet.
+        if (const std::string lock = lockFilePath(*path); lockIsHeld(lock)) {
+            std::string program = service;
+            std::transform(program.begin(), program.end(), program.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            error_ = "no server answers at " + *path + "; " + program +
+                     " may have lost its socket (a running server holds " + lock + ")";
+        }
+        return failOpen(ChannelError::NoServer);
     }
     if (!accepted('I', topic, kMaxPayloadSize)) {
         connection_->disconnect();

@@ -3,11 +3,15 @@
 #include "host/dde/UnixSocket.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -56,6 +60,9 @@ LockResult takeLock(const std::string& path, UniqueFd& lock, std::string* error)
     lock = std::move(fd);
     return LockResult::Taken;
 }
+
+// Binds and listens at `path` for a server that holds its lock.
+ListenResult listenWhileLocked(const std::string& path, UniqueFd& listener, std::string* error);
 
 } // namespace
 
@@ -129,6 +136,50 @@ ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, Uniqu
     case LockResult::Failed:
         return ListenResult::Failed;
     }
+    const ListenResult result = listenWhileLocked(path, listener, error);
+    if (result == ListenResult::Listening) {
+        lock = std::move(heldLock);
+    }
+    return result;
+}
+
+bool isSameFile(const std::string& path, int fd) {
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+ListenResult listenAgain(const std::string& path, UniqueFd& listener, UniqueFd& lock,
+                         std::string* error) {
+    if (!isSameFile(lockFilePath(path), lock.get())) {
+        UniqueFd newLock;
+        switch (takeLock(lockFilePath(path), newLock, error)) {
+        case LockResult::Taken:
+            break;
+        case LockResult::Held:
+            return ListenResult::AlreadyServed;
+        case LockResult::Failed:
+            return ListenResult::Failed;
+        }
+        lock = std::move(newLock);
+    }
+    UniqueFd fresh;
+    const ListenResult result = listenWhileLocked(path, fresh, error);
+    if (result == ListenResult::Listening) {
+        listener = std::move(fresh);
+    }
+    return result;
+}
+
+namespace {
+
+ListenResult listenWhileLocked(const std::string& path, UniqueFd& listener, std::string* error) {
+    sockaddr_un address{};
+    if (!fillAddress(path, address)) {
+        setError(error, path);
+        return ListenResult::Failed;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
         if (!fd.valid()) {
@@ -144,7 +195,6 @@ ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, Uniqu
             // The directory already keeps others out; the socket says so too.
             ::chmod(path.c_str(), 0600);
             listener = std::move(fd);
-            lock = std::move(heldLock);
             return ListenResult::Listening;
         }
         if (errno != EADDRINUSE || attempt > 0) {
@@ -164,6 +214,30 @@ ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, Uniqu
         ::unlink(path.c_str());
     }
     return ListenResult::Failed;
+}
+
+} // namespace
+
+bool lockIsHeld(const std::string& lockPath) {
+    struct stat info {};
+    if (::lstat(lockPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF": the file as major:minor:inode.
+    char file[64];
+    std::snprintf(file, sizeof file, "%02x:%02x:%lu", major(info.st_dev), minor(info.st_dev),
+                  static_cast<unsigned long>(info.st_ino));
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, where;
+        if (fields >> number >> kind >> mode >> access >> pid >> where && kind == "FLOCK" &&
+            where == file) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace host::dde

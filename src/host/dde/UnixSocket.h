@@ -44,5 +44,18 @@ std::string lockFilePath(const std::string& socketPath);
 // by a dead server is replaced.
 ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, UniqueFd& lock,
                               std::string* error = nullptr);
+// Listens at `path` anew for a server whose socket file was removed or replaced meanwhile (a
+// cleaner of /tmp), keeping `lock` as listenUnixSocket does. When the lock file went too, the
+// lock is taken on the new one first: another server that started meanwhile has it and serves
+// (AlreadyServed). A new listener replaces `listener` only when it listens.
+ListenResult listenAgain(const std::string& path, UniqueFd& listener, UniqueFd& lock,
+                         std::string* error = nullptr);
+
+// True while the file at `path` is the very file that `fd` has open.
+bool isSameFile(const std::string& path, int fd);
+
+// True when a process holds the flock() of the lock file at `lockPath`: its server is running.
+// Asked of /proc/locks, since taking the lock to see would keep a starting server from it.
+bool lockIsHeld(const std::string& lockPath);
 
 } // namespace host::dde
