@@ -191,7 +191,8 @@ void wordBasicSeeds(Corpus& corpus) {
          {tool::word::fileNewDefault(), tool::word::insert("Name\tCity\r"),
           tool::word::insert("Zoë O'Brien\t\tRome\r"), tool::word::startOfDocumentSelecting(),
           tool::word::tableInsertTable(3, 250), tool::word::fileSaveAs("/home/user/Merge.docx"),
-          std::string("[FileNewDefault][Insert \"a\"]"), std::string("[ insert \"x\" ]"),
+          tool::word::fileCloseIncomplete(), std::string("[FileNewDefault][Insert \"a\"]"),
+          std::string("[ insert \"x\" ]"),
           std::string("[TableInsertTable .NumRows = 2, .NumColumns = 1]")}) {
         corpus.add(command);
     }

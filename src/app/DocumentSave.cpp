@@ -74,7 +74,9 @@ void DocumentSave::run(host::system::Dde& dde) {
     const auto limit = saveAnswerLimit(dde.bytesExecuted());
     channel.setAnswerTimeout(limit);
     documentBytes_ = dde.bytesExecuted();
+    const auto asked = std::chrono::steady_clock::now();
     saved_ = dde.execute(path_.empty() ? tool::word::fileSave() : tool::word::fileSaveAs(path_));
+    const bool outlasted = std::chrono::steady_clock::now() - asked >= limit;
     channel.setAnswerTimeout(usual);
     if (saved_) {
         const std::string answer = channel.lastAnswer().empty() ? path_ : channel.lastAnswer();
@@ -90,10 +92,13 @@ void DocumentSave::run(host::system::Dde& dde) {
             "winword did not save the document: " + host::system::shownText(channel.lastAnswer());
     } else if (channel.isOpen()) {
         problem_ = "winword refused to save the document";
-    } else {
+    } else if (outlasted) {
         problem_ = "winword gave no answer to the save of the document within " +
                    std::to_string(limit.count() / 1000) + " s (" + channel.lastError() +
                    "); it may still be saved, or be found in winword's fallback folder";
+    } else {
+        problem_ = "the link to winword broke before it answered the save (" + channel.lastError() +
+                   "): winword most likely ended, and the document was " + "not saved";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/DocumentSave.h"
 #include "app/FieldArrangement.h"
+#include "app/Interruption.h"
 #include "app/OutFile.h"
 #include "app/ProgressLine.h"
 #include "app/SavedTable.h"
@@ -143,6 +144,11 @@ int runExportCommand(const CommandLine& line, const host::data::Session& session
     }
 
     tool::ExportButton& exportButton = objects.btnExport;
+    const Interruption interruption(exportButton);
+    if (interruption.signal() != 0) {
+        std::cerr << "ddexport: " << interruption.report(exportButton.lastOutcome()) << "\n";
+        return interruption.exitStatus();
+    }
     // The run saves its own document and waits for the outcome, with or without --out; for
     // standard output under its own name in winword's save folder, as without --out.
     DocumentSave save(out.standardOutput ? std::string() : out.path, documentTitle(table));
@@ -162,6 +168,10 @@ int runExportCommand(const CommandLine& line, const host::data::Session& session
     const tool::ExportOutcome& outcome = exportButton.lastOutcome();
     if (outcome.tooManyFields) {
         return 2; // its box said why; nothing was sent
+    }
+    if (outcome.interrupted) {
+        std::cerr << "ddexport: " << interruption.report(outcome) << "\n";
+        return interruption.exitStatus();
     }
     if (!outcome.documentMade && !outcome.linkError.empty()) {
         std::cerr << "ddexport: the link to WinWord could not be made: " << outcome.linkError
@@ -200,6 +210,10 @@ int runExportCommand(const CommandLine& line, const host::data::Session& session
     if (!outcome.complete()) {
         std::cerr << "ddexport: the export did not make a complete document\n";
         status = 1;
+    }
+    if (interruption.signal() != 0) {
+        std::cerr << "ddexport: " << interruption.report(outcome) << "\n";
+        return interruption.exitStatus();
     }
     return status;
 }

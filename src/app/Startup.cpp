@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Startup.h"
 
+#include "app/Interruption.h"
+#include "export/ExportButton.h"
 #include "host/data/Session.h"
 #include "host/desktop/Desktop.h"
 #include "host/qt/FileDialogBrowser.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <iostream>
 
 namespace app {
 
@@ -32,13 +35,22 @@ int runForm(const host::data::Session& session) {
     host.runtime().setServices({.desktop = &desktop, .session = &session});
     tool::ExportForm form;
     host::qt::FormView& view = host.show(form);
+    // A signal to end stops an export under way first, so that no document looks whole that
+    // is not.
+    tool::ExportButton& exportButton = form.formObjects().btnExport;
+    const Interruption interruption(exportButton, [] { QCoreApplication::quit(); });
     // The host window was opened only to show the form: closing the form ends the program.
     // Its window goes once the handler that closed it has returned.
     QObject::connect(view.window(), &QObject::destroyed, &host.window(), [&host] {
         host.window().close();
         QCoreApplication::quit();
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (interruption.signal() != 0) {
+        std::cerr << "ddexport: " << interruption.report(exportButton.lastOutcome()) << "\n";
+        return interruption.exitStatus();
+    }
+    return status;
 }
 
 } // namespace app

@@ -4,8 +4,10 @@
 #include "app/ExportCommand.h"
 #include "app/QtMessages.h"
 #include "app/Startup.h"
+#include "host/system/SignalPipe.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -21,6 +23,9 @@ bool hasDisplay(const app::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // From the start: a reader of standard error that went away (SIGPIPE) ends nothing, and
+    // the signals that ask for the end wait for the export to take them up (Interruption).
+    host::system::SignalPipe::install({SIGINT, SIGTERM, SIGHUP});
     // Read before Qt starts: help, version and mistakes need no display.
     std::string error;
     const auto line = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -53,6 +53,7 @@ void ExportButton::ExportController() {
 
 void ExportButton::runExport() {
     outcome_ = {};
+    interruptRequested_ = false;
     auto& lstSelected = exportObjects().lstSelected;
     if (lstSelected.count() == 0 ||
         (lstSelected.count() == 1 && host::data::isBlank(lstSelected.value()))) {
@@ -87,7 +88,9 @@ void ExportButton::runExport() {
         const int32_t liRecs = tcC.nRecords();
         if (lGetDDEChannel("Microsoft Word", "WINWORD", ddeChannel)) {
             progress("Attempting to create new WinWord document...");
-            if (ddeChannel.execute(word::fileNewDefault())) {
+            if (interruptRequested_) {
+                outcome_.interrupted = true; // nothing was sent
+            } else if (ddeChannel.execute(word::fileNewDefault())) {
                 outcome_.documentMade = true;
                 exportRecords(tcC, ddeChannel, liRecs);
             } else {
@@ -125,13 +128,18 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     const auto iFields = static_cast<int>(listed.size());
     outcome_.fields = iFields;
     outcome_.recordsCounted = liRecs;
-    outcome_.headerRefused = !send(ddeChannel, word::insert(aBuildHeader()), 0);
+    if (!interruptRequested_) {
+        outcome_.headerRefused = !send(ddeChannel, word::insert(aBuildHeader()), 0);
+    }
 
     progress("Sending data to WinWord");
     auto& pctGauge = exportObjects().boxPctGauge;
     // Once the link is lost nothing more can reach the document: the run stops at once.
-    for (bool more = !outcome_.linkLost() && tcC.first(); more && !outcome_.linkLost();
-         more = tcC.next()) {
+    // An interruption stops the run after the record in hand.
+    const auto goOn = [this] {
+        return !outcome_.linkLost() && !interruptRequested_;
+    };
+    for (bool more = goOn() && tcC.first(); more && goOn(); more = tcC.next()) {
         ++outcome_.recordsSent;
         // A record line goes out without waiting for its answer; the answers are counted as
         // they come, and all of them are in before the table command.
@@ -159,6 +167,19 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     outcome_.scanError = tcC.scanError();
     tcC.close();
 
+    if (interruptRequested_) {
+        outcome_.interrupted = true;
+        if (!outcome_.linkLost()) {
+            // After every record line in flight is answered: what the document holds is what
+            // was sent.
+            outcome_.incompleteClosed =
+                send(ddeChannel, word::fileCloseIncomplete(), outcome_.recordsSent);
+            outcome_.incompleteKeptAs = ddeChannel.channel().lastAnswer();
+        }
+        ddeChannel.close();
+        progress("");
+        return;
+    }
     if (!outcome_.linkLost()) {
         progress("Creating table. This may take a minute...");
         outcome_.selectionMade =

@@ -39,6 +39,12 @@ struct ExportOutcome {
     std::string linkError;
     // The word processor's reason for the last command it refused, when it gave one.
     std::string lastRefusal;
+    // The run was asked to stop (interrupt()) and stopped after `recordsSent` records.
+    bool interrupted = false;
+    // The word processor took the document as incomplete: kept as `incompleteKeptAs`, or
+    // dropped (empty) when it held only the header. False when it could not be told.
+    bool incompleteClosed = false;
+    std::string incompleteKeptAs;
     bool linkLost() const { return linkLostAfter >= 0; }
     bool anyRefused() const {
         return headerRefused || recordsRefused > 0 || recordsTooLong > 0 || !selectionMade ||
@@ -48,7 +54,7 @@ struct ExportOutcome {
     bool tableWhole() const {
         return !scanEndedEarly && recordsSent == recordsCounted && recordsLostValue == 0;
     }
-    bool complete() const { return documentMade && !anyRefused() && tableWhole(); }
+    bool complete() const { return documentMade && !interrupted && !anyRefused() && tableWhole(); }
 };
 
 class ExportButton : public host::ui::Button {
@@ -72,6 +78,10 @@ public:
     }
 
     bool isExporting() const { return exporting_; }
+    // Asks the run under way to stop after the record in hand (a signal to end the program):
+    // what went out is kept by the word processor as an incomplete document, never as a whole
+    // one, and no box is shown.
+    void interrupt() { interruptRequested_ = exporting_; }
     const ExportOutcome& lastOutcome() const { return outcome_; }
 
 private:
@@ -91,6 +101,7 @@ private:
     std::vector<int> fieldNumbers_;
     std::vector<std::string> headerNames_;
     bool exporting_ = false;
+    bool interruptRequested_ = false;
     ExportOutcome outcome_;
 };
 

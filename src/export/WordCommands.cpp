@@ -25,6 +25,10 @@ std::string fileSave() {
     return "[FileSave]";
 }
 
+std::string fileCloseIncomplete() {
+    return "[FileCloseIncomplete]";
+}
+
 std::string fileSummaryInfo(const std::string& title) {
     return "[FileSummaryInfo .Title = \"" + title + "\"]";
 }

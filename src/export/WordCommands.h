@@ -20,6 +20,10 @@ std::string tableInsertTable(int columns, int32_t rows);
 // quote), or under its own name in the word processor's save folder.
 std::string fileSaveAs(const std::string& path);
 std::string fileSave();
+// Ends an export that was cut short: the word processor keeps the document as an incomplete
+// one, apart from whole documents (answering with where), or drops it when it holds only its
+// header (answering with nothing).
+std::string fileCloseIncomplete();
 // The document's title in its properties (which must not hold a double quote).
 std::string fileSummaryInfo(const std::string& title);
 
