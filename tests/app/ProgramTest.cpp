@@ -289,6 +289,26 @@ TEST_F(Program, WinwordKilledDuringTheExportIsALostLink) {
     EXPECT_FALSE(err.contains("could not be read")) << err.toStdString();
 }
 
+// A cleaner of /tmp took winword's socket file away: winword listens anew, and the export that
+// the user starts next goes through. While something that is no socket stands in its place,
+// the export names that cause, not a bare "no server".
+TEST_F(Program, AWinwordWhoseSocketFileWasTakenAwayStillServesOrIsNamed) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    ASSERT_TRUE(QFile::remove(winword.socketPath()));
+    const ProgramRun run = runDdexport({"export", "PEOPLE", "--work", work()});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+
+    ASSERT_TRUE(QFile::remove(winword.socketPath()));
+    QFile squatter(winword.socketPath());
+    ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
+    squatter.close();
+    const ProgramRun named = runDdexport({"export", "PEOPLE", "--work", work()});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_TRUE(named.err.contains("the link to WinWord could not be made: no server answers at " +
+                                   winword.socketPath() + "; winword may have lost its socket"))
+        << named.err.toStdString();
+}
+
 // A socket folder that others may enter is not used, and the message says so.
 TEST_F(Program, LinkThatCannotBeMadeSaysWhy) {
     ASSERT_TRUE(winword.start());
