@@ -46,7 +46,8 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
 constexpr std::string_view kTemporaryPrefix = ".winword-save-";
 
 // The process that made a temporary file of ours named `name` (".winword-save-PID-N", or that
-// with the archive writer's own ".XXXXXX" after it), or 0 for any other name.
+// with the archive writer's own ".XXXXXX" or the document part's ".xml.XXXXXX" after it), or 0
+// for any other name.
 pid_t temporaryOwner(std::string_view name) {
     if (!name.starts_with(kTemporaryPrefix)) {
         return 0;
@@ -61,7 +62,10 @@ pid_t temporaryOwner(std::string_view name) {
     }
     std::string_view counter = name.substr(dash + 1);
     if (const std::size_t dot = counter.find('.'); dot != std::string_view::npos) {
-        const std::string_view suffix = counter.substr(dot + 1);
+        std::string_view suffix = counter.substr(dot + 1);
+        if (suffix.starts_with("xml.")) {
+            suffix.remove_prefix(4);
+        }
         if (suffix.size() != 6 ||
             suffix.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                      "0123456789") != std::string_view::npos) {

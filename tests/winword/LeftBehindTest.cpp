@@ -68,9 +68,12 @@ TEST_F(LeftBehind, TheTemporariesOfAnEndedWinwordGoAtStartAndNothingElseDoes) {
     const QString alive = QString::number(::getpid()); // a winword saving right now, perhaps
     const QString save = winword.saveFolder();
     ASSERT_TRUE(QDir().mkpath(winword.fallbackFolder()));
-    const QStringList gone{".winword-save-" + dead + "-3", ".winword-save-" + dead + "-3.Ab12Cd"};
-    const QStringList kept{".winword-save-" + alive + "-1", ".winword-save-x-1",
-                           ".winword-save-" + dead + "-3.toolong", "Document1.docx"};
+    const QStringList gone{".winword-save-" + dead + "-3", ".winword-save-" + dead + "-3.Ab12Cd",
+                           ".winword-save-" + dead + "-3.xml.Ab12Cd"};
+    const QStringList kept{
+        ".winword-save-" + alive + "-1",           ".winword-save-x-1",
+        ".winword-save-" + dead + "-3.toolong",    ".winword-save-" + dead + "-3.xml.toolong",
+        ".winword-save-" + dead + "-3.txt.Ab12Cd", "Document1.docx"};
     for (const QString& name : gone + kept) {
         touch(save + "/" + name);
     }
