@@ -1,10 +1,15 @@
 // SPDX-FileCopyrightText: 2026 the ddexport developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The read-back's reader of a saved document part, fed the markup whole and in pieces of
-// varying size: it must say the same either way, and the elements it reports must nest.
+// varying size: it must say the same either way, and the elements it reports must nest. The
+// read-back also reads pieces side by side, each by a scanner copied from the one that stood
+// at a cut, and trusts a piece once it ends standing as the cut did: a scanner copied at one
+// place between tags and resumed at a later place where the scanner stands as it did must read
+// the rest as the scanner that read everything.
 #include "app/MarkupScanner.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,19 +21,24 @@ constexpr std::string_view kWordprocessingMl =
 
 class Nesting final : public app::MarkupScanner::Listener {
 public:
-    void start(std::string_view name) override {
+    Nesting() = default;
+    // A copy of `other` that keeps only the events after its first `from`.
+    Nesting(const Nesting& other, std::size_t from)
+        : open_(other.open_), events_(other.events_.substr(from)) {}
+    bool start(std::string_view name) override {
         open_.emplace_back(name);
         events_ += '<';
         events_ += name;
+        return true;
     }
-    void end(std::string_view name) override {
+    bool end(std::string_view name) override {
         if (open_.empty() || open_.back() != name) {
             std::abort(); // an end that matches no start
         }
         open_.pop_back();
         events_ += '>';
+        return true;
     }
-    bool done() const override { return false; }
 
     bool allEnded() const { return open_.empty(); }
     const std::string& events() const { return events_; }
@@ -44,18 +54,50 @@ struct Reading {
     std::string error;
 };
 
+// A scanner copied where it stood between tags, with its listener as it was then, and what
+// it read of the rest once resumed.
+struct Cut {
+    Nesting nesting;
+    std::optional<app::MarkupScanner> scanner;
+    bool resumed = false;
+    bool sound = false;
+    std::size_t eventsBefore = 0; // of the scanner that reads everything, where the copy resumed
+};
+
+// Read in pieces: the first place between tags after a piece is the cut; at the first later
+// one where the scanner stands as it did there, a copy of the cut reads the rest, which it must
+// read as the scanner that goes on reading does.
 Reading read(std::string_view markup, std::size_t piece) {
     Nesting nesting;
     app::MarkupScanner scanner(kWordprocessingMl, nesting);
+    Cut cut;
     bool sound = true;
-    while (sound && !markup.empty()) {
-        const std::size_t take = std::min(piece, markup.size());
-        sound = scanner.feed(markup.substr(0, take));
-        markup.remove_prefix(take);
+    for (std::size_t at = 0; sound && at < markup.size(); at += piece) {
+        sound = scanner.feed(markup.substr(at, piece));
+        if (!sound || at + piece >= markup.size() || cut.resumed) {
+            continue;
+        }
+        if (!cut.scanner) {
+            if (scanner.standsBetweenTags()) {
+                cut.nesting = nesting;
+                cut.scanner.emplace(scanner, cut.nesting);
+            }
+        } else if (scanner.standsAsAt(*cut.scanner)) {
+            cut.resumed = true;
+            cut.eventsBefore = nesting.events().size();
+            const std::size_t cutBefore = cut.nesting.events().size();
+            cut.sound = cut.scanner->feed(markup.substr(at + piece)) && cut.scanner->finish();
+            cut.nesting = Nesting(cut.nesting, cutBefore);
+        }
     }
     sound = sound && scanner.finish();
     // A document read to its end leaves no element open.
     if (sound && !nesting.allEnded()) {
+        std::abort();
+    }
+    if (cut.resumed &&
+        (cut.sound != sound ||
+         cut.nesting.events() != std::string_view(nesting.events()).substr(cut.eventsBefore))) {
         std::abort();
     }
     return {sound, nesting.events(), scanner.error()};

@@ -9,7 +9,8 @@
 # Inputs that crash, leak or hang land in build-fuzz/fuzz/artifacts/TARGET/. The last lines give
 # the executions of all processes, per second and in all, and the coverage (cov: edges, ft:
 # features). The table targets take inputs of up to 12 KiB (Paradox: what a table with a memo in
-# a 4 KiB block of its own needs) and 8 KiB (dBASE: memo blocks are 512 bytes). FLAGs go to
+# a 4 KiB block of its own needs) and 4 KiB (dBASE: a header and seven memo blocks of 512 bytes;
+# a dBASE record can be two bytes, and each value read costs). FLAGs go to
 # libFuzzer after the script's own (a later flag wins: -timeout=120 on a loaded machine,
 # -max_len=65536). JOBS sets the build's parallel jobs.
 #
@@ -27,7 +28,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
 case $target in
 paradox) limits=(-max_len=12288) ;;
-dbase) limits=(-max_len=8192) ;;
+dbase) limits=(-max_len=4096) ;;
 dde_frame | wordbasic | title_list | readback_xml) limits=() ;;
 *)
     echo "$0: unknown target $target (paradox, dbase, dde_frame, wordbasic, title_list, readback_xml)" >&2
@@ -65,6 +66,8 @@ if [ "$seconds" = keep ]; then
     exit 0
 fi
 processes=${PROCESSES:-1}
+# A smaller quarantine than AddressSanitizer's 256 MiB, so that many processes fit in memory.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 pids=()
 for k in $(seq "$processes"); do
     "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 \

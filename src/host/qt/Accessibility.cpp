@@ -105,6 +105,7 @@ private:
 class ReadableText : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ReadableText(TextWidget* text) : QAccessibleWidget(text, QAccessible::StaticText) {}
+    using QAccessibleWidget::text; // the text interface's text() does not hide it
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
