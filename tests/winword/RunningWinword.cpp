@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/RunningWinword.h"
 
+#include "host/dde/Frame.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QXmlStreamReader>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -24,7 +27,9 @@
 namespace testing_support {
 namespace {
 
-bool canConnect(const QString& path) {
+// Whether a server at `path` answers a window-title query: only once its event loop runs, after
+// everything it does at start (a connect alone succeeds as soon as it listens).
+bool answers(const QString& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -32,7 +37,14 @@ bool canConnect(const QString& path) {
     std::memcpy(
         address.sun_path, bytes.constData(),
         std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof address.sun_path - 1));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (ok) {
+        const std::string query = host::dde::encodeFrame(host::dde::FrameType::WindowTitles);
+        pollfd readable{fd, POLLIN, 0};
+        char answer = 0;
+        ok = ::write(fd, query.data(), query.size()) == static_cast<ssize_t>(query.size()) &&
+             ::poll(&readable, 1, 1000) == 1 && ::read(fd, &answer, 1) == 1;
+    }
     ::close(fd);
     return ok;
 }
@@ -211,7 +223,7 @@ bool RunningWinword::start(const QStringList& extraArguments) {
     }
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        if (canConnect(socketPath())) {
+        if (answers(socketPath())) {
             return true;
         }
         // Waiting for its end doubles as the pause between tries.
