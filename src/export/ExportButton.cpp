@@ -167,8 +167,11 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     outcome_.scanError = tcC.scanError();
     tcC.close();
 
-    if (interruptRequested_) {
-        outcome_.interrupted = true;
+    // Neither a run asked to stop nor a table that could not be read to its end makes a table
+    // that looks whole: what went out is kept as an incomplete document.
+    const bool readShort = outcome_.scanEndedEarly && !outcome_.linkLost();
+    if (interruptRequested_ || readShort) {
+        outcome_.interrupted = interruptRequested_;
         if (!outcome_.linkLost()) {
             // After every record line in flight is answered: what the document holds is what
             // was sent.
@@ -177,6 +180,9 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
             outcome_.incompleteKeptAs = ddeChannel.channel().lastAnswer();
         }
         ddeChannel.close();
+        if (!interruptRequested_) {
+            msgInfo("Error", tableProblems(outcome_));
+        }
         progress("");
         return;
     }

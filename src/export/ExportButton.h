@@ -41,8 +41,9 @@ struct ExportOutcome {
     std::string lastRefusal;
     // The run was asked to stop (interrupt()) and stopped after `recordsSent` records.
     bool interrupted = false;
-    // The word processor took the document as incomplete: kept as `incompleteKeptAs`, or
-    // dropped (empty) when it held only the header. False when it could not be told.
+    // The word processor took the document of a run interrupted or read short as incomplete:
+    // kept as `incompleteKeptAs`, or dropped (empty) when it held only the header. False when
+    // it could not be told.
     bool incompleteClosed = false;
     std::string incompleteKeptAs;
     bool linkLost() const { return linkLostAfter >= 0; }

@@ -3,6 +3,7 @@
 #include "export/TableProblems.h"
 
 #include "host/data/BoundedFile.h"
+#include "host/system/Text.h"
 
 namespace tool {
 
@@ -26,6 +27,15 @@ std::string tableProblems(const ExportOutcome& outcome) {
                std::to_string(outcome.recordsCounted) + " records could not be read" +
                (outcome.scanError.empty() ? "; the table changed or is damaged."
                                           : ": " + outcome.scanError + ".");
+        if (outcome.incompleteClosed) {
+            text += outcome.incompleteKeptAs.empty()
+                        ? "\nThe document held only the header line, so WinWord dropped it."
+                        : "\nWinWord keeps the records read as an incomplete document: " +
+                              host::system::shownText(outcome.incompleteKeptAs) + ".";
+        } else if (!outcome.lastRefusal.empty()) {
+            text += "\nWinWord could not keep the records read as an incomplete document: " +
+                    host::system::shownText(outcome.lastRefusal) + ".";
+        }
     }
     if (outcome.recordsLostValue > 0) {
         if (!text.empty()) {

@@ -10,7 +10,8 @@ namespace tool {
 
 // What went wrong on the table's side of a run, for the report after the table command: records
 // that could not be read (the table changed under the run, or is damaged) and records that
-// lost a value. Empty when the table gave every record whole.
+// lost a value, and where the records read of a table read short were kept. Empty when the
+// table gave every record whole.
 std::string tableProblems(const ExportOutcome& outcome);
 
 } // namespace tool

@@ -24,16 +24,19 @@ using app_tests::ProgramRun;
 using testing_support::readTableWithPandoc;
 using Rows = std::vector<std::vector<std::string>>;
 
-// The number of rows of the first table of a .docx, its first row and its last, as python-docx
-// reads them (cells joined by tabs).
-QStringList firstAndLastRows(const QString& docx) {
+// The number of paragraphs of a .docx, its first and its last, as python-docx reads them (tabs
+// kept): an incomplete document holds the lines as they were sent, one paragraph each, and the
+// empty one that the last line's end opens.
+QStringList firstAndLastParagraphs(const QString& docx) {
     QProcess python;
     python.start("/usr/bin/python3", {"-c",
                                       "import docx, sys\n"
-                                      "rows = docx.Document(sys.argv[1]).tables[0].rows\n"
-                                      "print(len(rows))\n"
-                                      "for row in (rows[0], rows[len(rows) - 1]):\n"
-                                      "    print('\\t'.join(cell.text for cell in row.cells))\n",
+                                      "lines = docx.Document(sys.argv[1]).paragraphs\n"
+                                      "if lines and not lines[-1].text:\n"
+                                      "    lines.pop()\n"
+                                      "print(len(lines))\n"
+                                      "for line in (lines[0], lines[len(lines) - 1]):\n"
+                                      "    print(line.text)\n",
                                       docx});
     if (!python.waitForFinished(120000) || python.exitCode() != 0) {
         return {"python-docx failed: " + QString::fromUtf8(python.readAllStandardError())};
@@ -230,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DatabaseFaults, ::testing::ValuesIn(faults),
                          [](const auto& param) { return std::string(param.param.label); });
 
 // The backend ended half-way: the run stops, says how many records were read and why, and
-// exits 1; the document made so far is kept.
+// exits 1; the records read are kept as an incomplete document, and the --out file, which would
+// look whole, is not written.
 TEST_F(DatabaseExport, aBackendEndedHalfWayThroughStopsTheRunWithItsCause) {
     constexpr int records = 200000;
     sql("CREATE TABLE big AS SELECT g AS id, 'name ' || g AS name FROM generate_series(1, " +
@@ -268,19 +272,21 @@ TEST_F(DatabaseExport, aBackendEndedHalfWayThroughStopsTheRunWithItsCause) {
     ASSERT_TRUE(terminated) << err.toStdString();
 
     EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    const QString kept = winword.fallbackFolder() + "/Document1 (incomplete).docx";
     const QRegularExpression report(
         "Error: (\\d+) of the 200000 records could not be read: the connection to the database of "
         "SALES was lost: (terminating connection due to administrator command|server closed the "
-        "connection unexpectedly)\\.");
+        "connection unexpectedly)\\.\n"
+        "WinWord keeps the records read as an incomplete document: " +
+        QRegularExpression::escape(kept) + "\\.\n");
     const auto found = report.match(QString::fromUtf8(err));
     ASSERT_TRUE(found.hasMatch()) << err.toStdString();
     const int unread = found.captured(1).toInt();
     EXPECT_GT(unread, 0);
     EXPECT_LE(unread, records / 2) << err.toStdString();
-    // What was read reached the document, which is kept where the run said. python-docx reads
-    // a table of this size several times faster than pandoc.
-    ASSERT_TRUE(QFile::exists(out("big.docx"))) << err.toStdString();
-    const QStringList got = firstAndLastRows(out("big.docx"));
+    EXPECT_FALSE(QFile::exists(out("big.docx")));
+    // python-docx reads a document of this size several times faster than pandoc.
+    const QStringList got = firstAndLastParagraphs(kept);
     EXPECT_EQ(got, (QStringList{QString::number(1 + records - unread), "id\tname",
                                 QString("%1\tname %1").arg(records - unread)}));
 }

@@ -6,6 +6,7 @@
 #include "ExportFixture.h"
 #include "host/data/BoundedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -61,10 +62,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, LostValue,
                                            Format{"dbase", "MEMOS.DBF", "CHARACTER"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// The test cuts the table file to a third of its size once the records start to go.
+// The test cuts the table file to a third of its size once the records start to go: the
+// records read are kept as an incomplete document, never as a table that looks whole.
 class ChangedTable : public ExportFixture, public ::testing::WithParamInterface<Format> {};
 
-TEST_P(ChangedTable, ATableCutShortDuringTheExportIsReportedWithTheRecordsRead) {
+TEST_P(ChangedTable, ATableCutShortDuringTheExportIsKeptAsAnIncompleteDocumentAndReported) {
     const Format format = GetParam();
     const int records = 3000;
     const std::vector<fixtures::Column> columns{{"NAME", format.text, 20}};
@@ -98,15 +100,20 @@ TEST_P(ChangedTable, ATableCutShortDuringTheExportIsReportedWithTheRecordsRead) 
         << boxes.shown[0].text;
     EXPECT_GT(unread, 0);
     EXPECT_LT(unread, records);
+    const QString kept = winword->fallbackFolder() + "/Document1 (incomplete).docx";
     EXPECT_EQ(boxes.shown[0].text,
               std::to_string(unread) +
-                  " of the 3000 records could not be read; the table changed or is damaged.");
-    ASSERT_TRUE(winword->waitForSavedFile("Document1.docx"));
-    const auto table = readTableWithPandoc(winword->savedFile("Document1.docx"));
-    ASSERT_TRUE(table.error.empty()) << table.error;
-    ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(1 + records - unread));
-    EXPECT_EQ(table.rows.back(),
-              std::vector<std::string>{"name " + std::to_string(records - unread)});
+                  " of the 3000 records could not be read; the table changed or is damaged.\n"
+                  "WinWord keeps the records read as an incomplete document: " +
+                  kept.toStdString() + ".");
+    ASSERT_TRUE(winword->stop());
+    EXPECT_TRUE(QDir(winword->saveFolder()).entryList({"*.docx"}, QDir::Files).isEmpty());
+    std::string error;
+    const auto paragraphs = testing_support::readParagraphsWithPandoc(kept, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(paragraphs.size(), static_cast<std::size_t>(1 + records - unread));
+    EXPECT_EQ(paragraphs.front(), "NAME");
+    EXPECT_EQ(paragraphs.back(), "name " + std::to_string(records - unread));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ChangedTable,
