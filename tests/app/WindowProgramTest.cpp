@@ -87,7 +87,8 @@ TEST(WindowProgram, ClosingTheFormEndsTheProgramWithStatusZeroAndNoWindowLeft) {
                    {"--work", work.path()});
     ASSERT_TRUE(ddexport.waitForStarted(10000));
     QStringList windows;
-    ASSERT_TRUE(within(20s, [&] { return !(windows = windowsNamed("ddexport")).isEmpty(); }));
+    // Only a mapped window takes the focus: Qt's hidden leader window has the same name.
+    ASSERT_TRUE(within(20s, [&] { return !(windows = windowsNamed("ddexport", true)).isEmpty(); }));
     ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", windows.front()}), 0);
 
     // Alt+D pushes Done.
