@@ -120,6 +120,23 @@ DocxImage borrowed(const DocumentContent& content) {
     return DocxImage(std::shared_ptr<const DocumentContent>(std::shared_ptr<void>(), &content));
 }
 
+// Saves `image` under a free name in `folder`, or its rescue (see DocumentImage) once the
+// image cannot be written; `rescued` (when given) tells which.
+SaveResult saveRescued(const DocumentImage& image, const std::string& folder,
+                       const std::string& baseName, bool* rescued = nullptr) {
+    // The rescue may change when its own write fails: that failure is the word processor's loss.
+    const DocumentImage* written = &image.rescue();
+    SaveResult kept = saveUnderFreeName(*written, folder, baseName);
+    if (!kept.ok && &image.rescue() != written) {
+        written = &image.rescue();
+        kept = saveUnderFreeName(*written, folder, baseName);
+    }
+    if (rescued != nullptr) {
+        *rescued = written != &image;
+    }
+    return kept;
+}
+
 } // namespace
 
 SaveResult saveInFallback(const DocumentImage& image, const std::string& fallbackFolder,
@@ -130,17 +147,12 @@ SaveResult saveInFallback(const DocumentImage& image, const std::string& fallbac
                         "), so the document stays only in winword";
         return failed;
     }
-    // The rescue may change when its own write fails: that failure is the word processor's loss.
-    const DocumentImage* rescue = &image.rescue();
-    SaveResult kept = saveUnderFreeName(*rescue, fallbackFolder, baseName);
-    if (!kept.ok && &image.rescue() != rescue) {
-        rescue = &image.rescue();
-        kept = saveUnderFreeName(*rescue, fallbackFolder, baseName);
-    }
+    bool rescued = false;
+    const SaveResult kept = saveRescued(image, fallbackFolder, baseName, &rescued);
     if (kept.ok) {
         failed.fallbackPath = kept.path;
         failed.error += "; the document was saved as " + kept.path;
-        if (rescue != &image) {
+        if (rescued) {
             failed.error += " by winword's own .docx writer";
         }
         failed.error += " instead";
@@ -157,7 +169,7 @@ SaveResult saveIncomplete(const DocumentImage& image, const std::string& fallbac
     if (fallbackFolder.empty() || !prepareFallbackFolder(fallbackFolder, &unusable)) {
         return {false, {}, "the fallback folder cannot be used (" + unusable + ")", {}};
     }
-    return saveUnderFreeName(image, fallbackFolder, baseName + " (incomplete)");
+    return saveRescued(image, fallbackFolder, baseName + " (incomplete)");
 }
 
 std::vector<std::string> removeAbandonedTemporaries(const std::string& folder) {

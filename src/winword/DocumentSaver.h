@@ -39,7 +39,8 @@ SaveResult saveInFallback(const DocumentImage& image, const std::string& fallbac
                           const std::string& baseName, SaveResult failed);
 
 // Keeps a document that was never finished as `baseName (incomplete).docx` (or the next free
-// name) in `fallbackFolder` (made and checked first): never where whole documents go.
+// name) in `fallbackFolder` (made and checked first): never where whole documents go. Its
+// rescue is written once the image cannot be (see DocumentImage).
 SaveResult saveIncomplete(const DocumentImage& image, const std::string& fallbackFolder,
                           const std::string& baseName);
 

@@ -10,6 +10,7 @@
 #include "winword/RunningWinword.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -183,6 +184,13 @@ TEST_F(WriterExport, LibreOfficeKilledDuringAnExportEndsItNamingTheLoss) {
     const std::string said = run.readAllStandardError().toStdString();
     EXPECT_NE(said.find("LibreOffice ended"), std::string::npos) << said;
     EXPECT_LT(took, std::chrono::seconds(10)) << said;
+    // What reached winword is kept in the fallback folder, written from winword's own model
+    // (Writer is gone): whole when the export got to its save, else as an incomplete document.
+    const QStringList kept = QDir(winword.fallbackFolder()).entryList({"Document1*.docx"});
+    ASSERT_EQ(kept.size(), 1) << said;
+    EXPECT_NE(said.find(winword.fallbackFolder().toStdString() + "/" + kept.front().toStdString()),
+              std::string::npos)
+        << said;
 
     // The next export gets a new LibreOffice.
     const QString again = out.filePath("again.docx");
