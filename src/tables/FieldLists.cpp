@@ -40,11 +40,12 @@ void fillSelected(List& lstSelected, const host::system::Array& ayFields) {
     lstSelected.setSelection(1);
 }
 
-// Reads the table into the record count and the selected list. A table that passed the checks
-// and still does not open leaves both blank, without a message.
-void fillFromTable(const FieldListObjects& objects, const std::string& aTable) {
-    host::data::TCursor tcExportTable(host::system::sessionOf(objects.fldExportTable));
-    if (!tcExportTable.open(aTable)) {
+// Reads the table, opened by the check or else here, into the record count and the selected
+// list. A table that passed the checks and still does not open leaves both blank, without a
+// message.
+void fillFromTable(const FieldListObjects& objects, const std::string& aTable,
+                   host::data::TCursor& tcExportTable) {
+    if (!tcExportTable.isOpen() && !tcExportTable.open(aTable)) {
         return;
     }
     const host::ui::Form& form = objects.fldExportTable.form();
@@ -72,10 +73,11 @@ void buildFieldLists(const FieldListObjects& objects, bool lClear) {
     }
     objects.boxStatusLight.Lights(host::ui::Red, "ON");
     const std::string aTable = objects.fldExportTable.value();
-    if (!lIsTableValid(objects.fldExportTable.form(), aTable)) {
+    host::data::TCursor tcExportTable(host::system::sessionOf(objects.fldExportTable));
+    if (!lIsTableValid(objects.fldExportTable.form(), aTable, tcExportTable)) {
         objects.fldExportTable.moveTo();
     } else {
-        fillFromTable(objects, aTable);
+        fillFromTable(objects, aTable, tcExportTable);
     }
     objects.boxStatusLight.Lights(host::ui::Green, "ON");
 }

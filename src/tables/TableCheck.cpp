@@ -9,9 +9,16 @@
 namespace tool {
 
 bool lIsTableValid(const host::ui::Object& context, const std::string& aTable) {
+    host::data::TCursor opened(host::system::sessionOf(context));
+    return lIsTableValid(context, aTable, opened);
+}
+
+bool lIsTableValid(const host::ui::Object& context, const std::string& aTable,
+                   host::data::TCursor& opened) {
+    opened.close();
     context.message("Validating table...");
     context.setMouseShape(host::ui::MouseWait);
-    const host::data::Session& session = host::system::sessionOf(context);
+    const host::data::Session& session = opened.session();
     bool valid = true;
     std::string problem;
     if (host::data::isBlank(aTable)) {
@@ -22,12 +29,13 @@ bool lIsTableValid(const host::ui::Object& context, const std::string& aTable) {
         valid = false;
         problem = "The export table, " + aTable + ", cannot be found.";
     }
-    if (valid && host::data::isEmpty(aTable, session)) {
+    if (valid && host::data::isEmpty(aTable, opened)) {
         valid = false;
         problem = "The export table, " + aTable + ", is empty.  You" +
                   " must select a table that has data in it.";
     }
     if (!valid) {
+        opened.close();
         context.msgStop("Invalid Table", problem);
     }
     context.setMouseShape(host::ui::MouseArrow);

@@ -4,6 +4,9 @@
 
 #include <string>
 
+namespace host::data {
+class TCursor;
+}
 namespace host::ui {
 class Object;
 }
@@ -14,5 +17,9 @@ namespace tool {
 // records. When not, one stop box "Invalid Table" tells the user why (the first test failed).
 // The status bar and the mouse pointer show the check while it runs.
 bool lIsTableValid(const host::ui::Object& context, const std::string& aTable);
+// The same check; where it had to open the table to learn that it holds records, the table
+// stays open in `opened`, so that the lists are read from it without a second open.
+bool lIsTableValid(const host::ui::Object& context, const std::string& aTable,
+                   host::data::TCursor& opened);
 
 } // namespace tool

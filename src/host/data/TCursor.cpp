@@ -48,14 +48,19 @@ bool isTable(const std::string& tableName, const Session& session) {
 }
 
 bool isEmpty(const std::string& tableName, const Session& session) {
-    if (const auto address = session.resolve(tableName)) {
+    TCursor cursor(session);
+    return isEmpty(tableName, cursor);
+}
+
+bool isEmpty(const std::string& tableName, TCursor& opened) {
+    opened.close();
+    if (const auto address = opened.session().resolve(tableName)) {
         // A database answers without counting every row.
         if (const auto* table = std::get_if<DatabaseTable>(&*address)) {
             return databaseTableIsEmpty(*table).value_or(false);
         }
     }
-    TCursor cursor(session);
-    return cursor.open(tableName) && cursor.nRecords() == 0;
+    return opened.open(tableName) && opened.nRecords() == 0;
 }
 
 std::vector<int> fieldNumbersOf(const std::vector<std::string>& names,

@@ -52,6 +52,7 @@ public:
     bool isOpen() const;
     // Why the last open failed: the file and the system's reason, or that it is no table.
     const std::string& openError() const { return openError_; }
+    const Session& session() const { return session_; }
 
     int32_t nRecords() const;
     std::vector<std::string> enumFieldNames() const;
@@ -93,5 +94,9 @@ private:
     bool endedEarly_ = false;
     std::string scanError_;
 };
+
+// isEmpty(tableName, session) with the cursor's session; when only opening the table tells,
+// `opened` holds it open afterwards (or closed, when it does not open), for whatever reads it next.
+bool isEmpty(const std::string& tableName, TCursor& opened);
 
 } // namespace host::data

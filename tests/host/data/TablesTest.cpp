@@ -5,6 +5,7 @@
 #include "host/data/CodePage.h"
 #include "host/data/TCursor.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -51,6 +52,19 @@ std::string readBack(const TableDir& dir, const std::string& table) {
     EXPECT_EQ(cursor.nRecords(), 1);
     EXPECT_TRUE(cursor.first());
     return cursor.value(1);
+}
+
+// Bytes this process has read from files so far (Linux keeps the count).
+long long bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
 }
 
 class ParadoxValue : public ::testing::TestWithParam<ValueCase> {};
@@ -204,6 +218,33 @@ TEST(ParadoxTable, scansEachRecordOnceInOrderAcrossManyBlocks) {
     EXPECT_EQ(cursor.value("No"), "0");
 }
 
+// An export opens its table more than once before the first record goes out: an open reads the
+// header and the head of each data block, not the blocks themselves.
+TEST(ParadoxTable, opensWithoutReadingTheDataBlocks) {
+    TableDir dir;
+    std::vector<Row> rows;
+    constexpr int count = 5000;
+    for (int i = 0; i < count; ++i) {
+        rows.push_back({std::to_string(i), "name " + std::to_string(i)});
+    }
+    dir.paradox("LARGE.DB", {{"No", "LONG"}, {"Name", "ALPHA", 100}}, rows);
+    const auto fileSize = static_cast<long long>(std::filesystem::file_size(dir.file("LARGE.DB")));
+
+    TCursor cursor(dir.session());
+    const long long before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(cursor.open("LARGE"));
+    EXPECT_LT(bytesReadSoFar() - before, fileSize / 20);
+    EXPECT_EQ(cursor.nRecords(), count);
+    EXPECT_EQ(cursor.fieldName(2), "Name");
+    int seen = 0;
+    for (bool more = cursor.first(); more; more = cursor.next()) {
+        ASSERT_EQ(cursor.value(1), std::to_string(seen));
+        ++seen;
+    }
+    EXPECT_EQ(seen, count);
+}
+
 TEST(ParadoxTable, recodesTheTablesCodePage) {
     TableDir dir;
     dir.paradox("DOS.DB", {{"Näme", "ALPHA", 20}, {"Memo", "MEMO", 10}},
@@ -325,19 +366,6 @@ TEST(DbaseTable, leavesDeletedRecordsOutOfCountAndScan) {
         seen.push_back(std::to_string(cursor.recno()) + ":" + cursor.value("name"));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1:one", "2:two", "3:three"}));
-}
-
-// Bytes this process has read from files so far (Linux keeps the count).
-long long bytesReadSoFar() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value) {
-        if (key == "rchar:") {
-            return value;
-        }
-    }
-    return -1;
 }
 
 TEST(DbaseTable, opensWithoutReadingEveryRecordAndCountsOnDemand) {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int commonHeaderSize = 0x58;
 constexpr int dataHeaderEnd = 0x78;
-constexpr int blockHeaderSize = 6;
 constexpr int maxFields = 255;
 constexpr int maxFieldNameLength = 260; // longer names would be cut by the library's buffer
 
@@ -100,9 +99,9 @@ std::optional<DataBlock> readDataBlock(const BoundedFile& file, const ParadoxLay
     block.number = number;
     block.offset = static_cast<uint64_t>(layout.headerSize) +
                    static_cast<uint64_t>(number - 1) * static_cast<uint64_t>(layout.blockSize);
-    unsigned char head[blockHeaderSize];
+    unsigned char* head = block.head.data();
     if (!file.contains(block.offset, static_cast<uint64_t>(layout.blockSize)) ||
-        !file.readAt(block.offset, sizeof head, head)) {
+        !file.readAt(block.offset, block.head.size(), head)) {
         return std::nullopt;
     }
     block.next = le16(head);
@@ -112,14 +111,15 @@ std::optional<DataBlock> readDataBlock(const BoundedFile& file, const ParadoxLay
         return std::nullopt;
     }
     block.records = addDataSize / layout.recordSize + 1;
-    const int fit = (layout.blockSize - blockHeaderSize) / layout.recordSize;
+    const int fit = (layout.blockSize - dataBlockHeadSize) / layout.recordSize;
     if (block.records > fit) {
         return std::nullopt;
     }
     return block;
 }
 
-std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::string* why) {
+std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::string* why,
+                                              CheckedBytes* checked) {
     std::string head;
     if (!file.isOpen() || !file.readAt(0, commonHeaderSize, head)) {
         fail(why, "file too short for a header");
@@ -153,7 +153,7 @@ std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::stri
         return std::nullopt;
     }
     layout.blockSize = maxTableSize * 1024;
-    if (layout.recordSize < 1 || layout.recordSize > layout.blockSize - blockHeaderSize) {
+    if (layout.recordSize < 1 || layout.recordSize > layout.blockSize - dataBlockHeadSize) {
         fail(why, "record size does not fit a block");
         return std::nullopt;
     }
@@ -253,12 +253,16 @@ std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::stri
     }
 
     // The data block chain: each block once, inside the file, holding whole records.
-    const int perBlock = (layout.blockSize - blockHeaderSize) / layout.recordSize;
+    const int perBlock = (layout.blockSize - dataBlockHeadSize) / layout.recordSize;
     if (static_cast<int64_t>(layout.fileBlocks) * perBlock < recordCount) {
         fail(why, "record count larger than the blocks can hold");
         return std::nullopt;
     }
     std::bitset<65536> seen;
+    std::vector<std::optional<DataBlockHead>> heads;
+    if (checked != nullptr) {
+        heads.resize(static_cast<size_t>(layout.fileBlocks));
+    }
     int64_t records = 0;
     int blocks = 0;
     for (int number = layout.firstBlock; number != 0;) {
@@ -272,6 +276,9 @@ std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::stri
             fail(why, "data block damaged or outside the file");
             return std::nullopt;
         }
+        if (checked != nullptr) {
+            heads[static_cast<size_t>(number - 1)] = block->head;
+        }
         records += block->records;
         number = block->next;
     }
@@ -280,6 +287,10 @@ std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::stri
         return std::nullopt;
     }
     layout.recordCount = recordCount;
+    if (checked != nullptr) {
+        checked->header = std::move(header);
+        checked->blockHeads = std::move(heads);
+    }
     return layout;
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/data/BoundedFile.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,8 +59,20 @@ struct ParadoxLayout {
     std::vector<FieldLayout> fields;
 };
 
-// The layout of a sound .DB file; nothing, with the reason in *why, for a damaged one.
-std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::string* why = nullptr);
+constexpr int dataBlockHeadSize = 6;
+using DataBlockHead = std::array<unsigned char, dataBlockHeadSize>;
+
+// The bytes of a file that the check read, as it read them: the header whole, and the head of
+// every block on the chain (by block number less one; none for a block off the chain).
+struct CheckedBytes {
+    std::string header;
+    std::vector<std::optional<DataBlockHead>> blockHeads;
+};
+
+// The layout of a sound .DB file; nothing, with the reason in *why, for a damaged one. With
+// `checked`, also the bytes the check read.
+std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::string* why = nullptr,
+                                              CheckedBytes* checked = nullptr);
 
 // The data block chain of a checked file, walked one block at a time.
 struct DataBlock {
@@ -67,6 +80,7 @@ struct DataBlock {
     int next = 0;
     int records = 0;
     uint64_t offset = 0; // of the block header in the file
+    DataBlockHead head{};
 };
 std::optional<DataBlock> readDataBlock(const BoundedFile& file, const ParadoxLayout& layout,
                                        int number);

@@ -6,6 +6,7 @@
 #include "host/data/ValueText.h"
 #include "host/data/paradox/Pxlib.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,6 @@ namespace host::data::paradox {
 
 namespace {
 
-constexpr int blockHeaderSize = 6;
 constexpr long julianDayOfYearOne = 1721425; // pxlib counts days from 1 January of year 1
 constexpr int64_t msPerDay = 86400000;
 
@@ -50,21 +50,115 @@ void setReason(std::string* error, std::string reason) {
     }
 }
 
-// pxlib's own PX_open_file asks for write access too; an export only reads. The stream reads
-// the file that was checked.
-bool openForReading(pxdoc_t* doc, const BoundedFile& file, const std::string& path,
-                    std::string* error) {
-    errno = 0;
-    FILE* stream = file.openStream();
-    if (stream == nullptr) {
-        setReason(error, path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be read"));
+// What pxlib reads as it opens a table, the header and the head of every data block on the
+// chain, is what the check read just before: pxlib reads it from there, not from the file
+// again. ParadoxTable reads the records itself; pxlib reads nothing after opening, and a read
+// of any byte the check did not read fails.
+class CheckedStream {
+public:
+    CheckedStream(CheckedBytes bytes, const ParadoxLayout& layout, uint64_t fileSize)
+        : bytes_(std::move(bytes)), headerSize_(static_cast<uint64_t>(layout.headerSize)),
+          blockSize_(static_cast<uint64_t>(layout.blockSize)), fileSize_(fileSize) {}
+
+    // A FILE that reads through `stream` and deletes it as it closes.
+    static FILE* open(std::unique_ptr<CheckedStream> stream) {
+        static const cookie_io_functions_t functions{.read = &CheckedStream::read,
+                                                     .write = nullptr,
+                                                     .seek = &CheckedStream::seek,
+                                                     .close = &CheckedStream::close};
+        FILE* file = ::fopencookie(stream.get(), "rb", functions);
+        if (file != nullptr) {
+            stream.release();
+        }
+        return file;
+    }
+
+    // pxlib has read what it needs.
+    void forget() { bytes_ = {}; }
+
+private:
+    // The known bytes from `at` on, up to the first unknown one.
+    std::string_view knownFrom(uint64_t at) const {
+        if (at < bytes_.header.size()) {
+            return std::string_view(bytes_.header).substr(static_cast<size_t>(at));
+        }
+        if (at < headerSize_) {
+            return {};
+        }
+        const uint64_t block = (at - headerSize_) / blockSize_;
+        const uint64_t within = (at - headerSize_) % blockSize_;
+        if (block >= bytes_.blockHeads.size() || within >= dataBlockHeadSize ||
+            !bytes_.blockHeads[static_cast<size_t>(block)]) {
+            return {};
+        }
+        const DataBlockHead& head = *bytes_.blockHeads[static_cast<size_t>(block)];
+        return std::string_view(reinterpret_cast<const char*>(head.data()), head.size())
+            .substr(static_cast<size_t>(within));
+    }
+
+    static ssize_t read(void* cookie, char* buffer, size_t size) {
+        auto& self = *static_cast<CheckedStream*>(cookie);
+        size_t done = 0;
+        while (done < size) {
+            const std::string_view known = self.knownFrom(self.at_ + done);
+            if (known.empty()) {
+                break;
+            }
+            const size_t n = std::min(known.size(), size - done);
+            std::memcpy(buffer + done, known.data(), n);
+            done += n;
+        }
+        self.at_ += done;
+        if (done == 0 && size > 0 && self.at_ < self.fileSize_) {
+            errno = EIO;
+            return -1;
+        }
+        return static_cast<ssize_t>(done);
+    }
+
+    static int seek(void* cookie, off64_t* offset, int whence) {
+        auto& self = *static_cast<CheckedStream*>(cookie);
+        const int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<int64_t>(self.at_)
+                                                  : static_cast<int64_t>(self.fileSize_);
+        if (*offset < -base) {
+            errno = EINVAL;
+            return -1;
+        }
+        self.at_ = static_cast<uint64_t>(base + *offset);
+        *offset = static_cast<off64_t>(self.at_);
+        return 0;
+    }
+
+    static int close(void* cookie) {
+        delete static_cast<CheckedStream*>(cookie);
+        return 0;
+    }
+
+    CheckedBytes bytes_;
+    uint64_t headerSize_;
+    uint64_t blockSize_;
+    uint64_t fileSize_;
+    uint64_t at_ = 0;
+};
+
+// pxlib's own PX_open_file would read the file again, and asks for write access too; an
+// export only reads.
+bool openForReading(pxdoc_t* doc, CheckedBytes checked, const ParadoxLayout& layout,
+                    uint64_t fileSize, const std::string& path, std::string* error) {
+    auto owned = std::make_unique<CheckedStream>(std::move(checked), layout, fileSize);
+    CheckedStream& stream = *owned;
+    FILE* file = CheckedStream::open(std::move(owned));
+    if (file == nullptr) {
+        setReason(error, path + ": " + std::strerror(errno));
         return false;
     }
-    if (PX_open_fp(doc, stream) < 0) {
-        std::fclose(stream);
+    if (PX_open_fp(doc, file) < 0) {
+        std::fclose(file);
         setReason(error, path + ": not a Paradox table, or a damaged one");
         return false;
     }
+    stream.forget();
     // From here PX_close closes the stream with the document.
     doc->px_stream->close = px_true;
     return true;
@@ -99,13 +193,14 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path, std::s
 
 std::unique_ptr<ParadoxTable> ParadoxTable::open(BoundedFile file, BoundedFile blobFile,
                                                  const std::string& name, std::string* error) {
-    auto layout = checkParadoxFile(file);
+    CheckedBytes checked;
+    auto layout = checkParadoxFile(file, nullptr, &checked);
     if (!layout) {
         setReason(error, name + ": not a Paradox table, or a damaged one");
         return nullptr;
     }
     DocHandle doc(PX_new2(quietErrors, nullptr, nullptr, nullptr));
-    if (!doc || !openForReading(doc.get(), file, name, error)) {
+    if (!doc || !openForReading(doc.get(), std::move(checked), *layout, file.size(), name, error)) {
         return nullptr;
     }
     if (!sameFields(doc.get(), *layout)) {
@@ -188,7 +283,7 @@ std::string ParadoxTable::text(int index) const {
     // pxlib's readers take a mutable pointer but only read; a copy keeps the block untouched.
     // A field's length is one byte of the header: the copy needs no allocation.
     const size_t at =
-        blockHeaderSize + static_cast<size_t>(recordInBlock_ * layout_.recordSize + field.offset);
+        dataBlockHeadSize + static_cast<size_t>(recordInBlock_ * layout_.recordSize + field.offset);
     char copy[256];
     const auto length = static_cast<size_t>(field.length);
     if (length > sizeof copy || at + length > block_.size()) {
