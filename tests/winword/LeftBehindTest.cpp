@@ -49,17 +49,6 @@ void makeDocument(const std::string& text) {
 
 class LeftBehind : public ::testing::Test {
 protected:
-    bool waitForStandardError(const QString& text) {
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired()) {
-            if (winword.standardError().contains(text)) {
-                return true;
-            }
-            winword.process().waitForReadyRead(100);
-        }
-        return false;
-    }
-
     RunningWinword winword;
 };
 
@@ -155,7 +144,8 @@ TEST_F(LeftBehind, ALogThatCannotBeWrittenIsReportedOnce) {
         makeDocument("line " + std::to_string(i));
     }
     ASSERT_TRUE(winword.waitForSavedFile("Document3.docx"));
-    ASSERT_TRUE(waitForStandardError("cannot write the log /dev/full: No space left on device"))
+    ASSERT_TRUE(
+        winword.standardErrorShows("cannot write the log /dev/full: No space left on device"))
         << winword.standardError().toStdString();
     ASSERT_TRUE(winword.stop());
     EXPECT_EQ(winword.standardError().count("cannot write the log"), 1)

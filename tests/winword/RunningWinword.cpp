@@ -265,6 +265,17 @@ QString RunningWinword::standardError() {
     return QString::fromUtf8(stderr_);
 }
 
+bool RunningWinword::standardErrorShows(const QString& text) {
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        if (standardError().contains(text)) {
+            return true;
+        }
+        process_.waitForReadyRead(100);
+    }
+    return false;
+}
+
 PandocTable readTableWithPandoc(const QString& docxPath) {
     PandocTable table;
     const QJsonArray blocks = pandocBlocks(docxPath, &table.error);

@@ -38,6 +38,8 @@ public:
     QString fallbackFolder() const { return data_.path() + "/winword/unsaved"; }
     QString socketPath() const { return runtime_.path() + "/dde/WINWORD"; }
     QString standardError();
+    // Whether winword writes `text` to its standard error within 20 s.
+    bool standardErrorShows(const QString& text);
     QProcess& process() { return process_; }
 
     static QString program();

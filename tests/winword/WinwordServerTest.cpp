@@ -3,7 +3,6 @@
 #include "host/dde/Channel.h"
 #include "winword/RunningWinword.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -33,16 +32,6 @@ protected:
         auto result = readParagraphsWithPandoc(winword.savedFile(name), &error);
         EXPECT_TRUE(error.empty()) << error;
         return result;
-    }
-    bool waitForStandardError(const QString& text) {
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired()) {
-            if (winword.standardError().contains(text)) {
-                return true;
-            }
-            winword.process().waitForReadyRead(100);
-        }
-        return false;
     }
 
     RunningWinword winword;
@@ -146,7 +135,7 @@ TEST_F(WinwordServerTest, AFailedSaveIsReportedAndTheDocumentKept) {
     start({"--save-dir", folder});
     ASSERT_TRUE(QDir(folder).removeRecursively());
     makeDocument("precious");
-    EXPECT_TRUE(waitForStandardError("could not save Document1"))
+    EXPECT_TRUE(winword.standardErrorShows("could not save Document1"))
         << winword.standardError().toStdString();
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(winword.stop());

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -35,30 +36,29 @@ bool fillAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-enum class LockResult { Taken, Held, Failed };
-
-LockResult takeLock(const std::string& path, UniqueFd& lock, std::string* error) {
+// Takes the lock beside a socket: nothing once it is taken, else what the listen ends with.
+std::optional<ListenResult> takeLock(const std::string& path, UniqueFd& lock, std::string* error) {
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
     if (!fd.valid()) {
         setError(error, path);
-        return LockResult::Failed;
+        return ListenResult::Failed;
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
         errno = EPERM;
         setError(error, path + " is not a lock file of this user");
-        return LockResult::Failed;
+        return ListenResult::Failed;
     }
     ::fchmod(fd.get(), 0600);
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
-            return LockResult::Held;
+            return ListenResult::AlreadyServed;
         }
         setError(error, path);
-        return LockResult::Failed;
+        return ListenResult::Failed;
     }
     lock = std::move(fd);
-    return LockResult::Taken;
+    return std::nullopt;
 }
 
 // Binds and listens at `path` for a server that holds its lock.
@@ -128,13 +128,8 @@ ListenResult listenUnixSocket(const std::string& path, UniqueFd& listener, Uniqu
     // Without the lock two servers starting together could each find the socket stale, and
     // the second would unlink the first one's live socket.
     UniqueFd heldLock;
-    switch (takeLock(lockFilePath(path), heldLock, error)) {
-    case LockResult::Taken:
-        break;
-    case LockResult::Held:
-        return ListenResult::AlreadyServed;
-    case LockResult::Failed:
-        return ListenResult::Failed;
+    if (const auto refused = takeLock(lockFilePath(path), heldLock, error)) {
+        return *refused;
     }
     const ListenResult result = listenWhileLocked(path, listener, error);
     if (result == ListenResult::Listening) {
@@ -154,13 +149,8 @@ ListenResult listenAgain(const std::string& path, UniqueFd& listener, UniqueFd& 
                          std::string* error) {
     if (!isSameFile(lockFilePath(path), lock.get())) {
         UniqueFd newLock;
-        switch (takeLock(lockFilePath(path), newLock, error)) {
-        case LockResult::Taken:
-            break;
-        case LockResult::Held:
-            return ListenResult::AlreadyServed;
-        case LockResult::Failed:
-            return ListenResult::Failed;
+        if (const auto refused = takeLock(lockFilePath(path), newLock, error)) {
+            return *refused;
         }
         lock = std::move(newLock);
     }
