@@ -6,6 +6,7 @@
 #include "host/system/WinwordFolders.h"
 #include "winword/WriterEngine.h"
 
+#include <QByteArray>
 #include <QCommandLineParser>
 #include <QStringList>
 #include <cstdlib>
@@ -87,6 +88,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             return std::nullopt;
         }
         options.idleExit = std::chrono::seconds(seconds);
+        if (const char* quiet = std::getenv(kIdleExitMillisecondsVariable); quiet != nullptr) {
+            bool given = false;
+            const int milliseconds = QByteArray(quiet).toInt(&given);
+            if (!given || milliseconds < 1) {
+                *error = std::string(kIdleExitMillisecondsVariable) +
+                         " needs a whole number of milliseconds, at least 1";
+                return std::nullopt;
+            }
+            options.idleExit = std::chrono::milliseconds(milliseconds);
+        }
     }
     if (parser.isSet(switches.paper)) {
         options.paper = parsePaper(parser.value(switches.paper).toStdString());

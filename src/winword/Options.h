@@ -19,7 +19,7 @@ struct Options {
     bool platformGiven = false; // Qt's -platform NAME, passed on to Qt for the window
     // Without a window: end once every document is saved and no conversation has come for
     // this long. Nothing: serve until told to end.
-    std::optional<std::chrono::seconds> idleExit;
+    std::optional<std::chrono::milliseconds> idleExit;
     // The paper of every new document; nothing: the user's locale decides.
     std::optional<Paper> paper;
     // The document engine --engine names; nothing: the user's setting decides.
@@ -33,6 +33,9 @@ inline constexpr const char* kLibreOfficeVariable = "WINWORD_LIBREOFFICE";
 // How many seconds a call into LibreOffice may take before the writer engine gives it up, when
 // not its usual 120 (a second more for every 16 KiB of the document's text either way).
 inline constexpr const char* kWriterCallLimitVariable = "WINWORD_WRITER_CALL_LIMIT";
+// For tests: the quiet time of --idle-exit in milliseconds, in place of the option's seconds, so
+// that a test of the idle exit waits a fraction of a second.
+inline constexpr const char* kIdleExitMillisecondsVariable = "WINWORD_IDLE_EXIT_MS";
 
 // Reads the command line (without the program's name); the save folder falls back to
 // $WINWORD_SAVE_DIR. Gives nothing (and the reason) for an unknown option, a missing value or

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the ddexport developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A winword that runs without a window for a script ends itself once nothing is left to do;
-// one started without --idle-exit serves until it is told to end.
+// one started without --idle-exit serves until it is told to end. The quiet time is given in
+// milliseconds (WINWORD_IDLE_EXIT_MS), so that a wait of a second is many quiet times.
 
 #include "host/dde/Channel.h"
 #include "winword/RunningWinword.h"
@@ -14,8 +15,15 @@ namespace {
 using host::dde::Channel;
 using testing_support::RunningWinword;
 
+constexpr const char* kQuietVariable = "WINWORD_IDLE_EXIT_MS";
+// The quiet time of the tests, and a wait that lasts many of them.
+constexpr int kQuietMs = 50;
+constexpr int kManyQuietTimesMs = 20 * kQuietMs;
+
 class IdleExit : public ::testing::Test {
 protected:
+    void SetUp() override { winword.setEnvironment(kQuietVariable, QString::number(kQuietMs)); }
+
     RunningWinword winword;
 };
 
@@ -38,7 +46,7 @@ TEST_F(IdleExit, StaysWhileAConversationIsOpen) {
     Channel channel;
     ASSERT_TRUE(channel.open("WINWORD")) << channel.lastError();
     ASSERT_TRUE(channel.execute("[FileNewDefault]"));
-    EXPECT_FALSE(winword.process().waitForFinished(2500));
+    EXPECT_FALSE(winword.process().waitForFinished(kManyQuietTimesMs));
     EXPECT_TRUE(channel.execute("[Insert \"still here\r\"]"));
     channel.close();
     EXPECT_TRUE(winword.process().waitForFinished(20000));
@@ -46,9 +54,20 @@ TEST_F(IdleExit, StaysWhileAConversationIsOpen) {
 
 TEST_F(IdleExit, WithoutTheOptionWinwordServesOn) {
     ASSERT_TRUE(winword.start()) << winword.standardError().toStdString();
-    EXPECT_FALSE(winword.process().waitForFinished(2500));
+    EXPECT_FALSE(winword.process().waitForFinished(kManyQuietTimesMs));
     Channel channel;
     EXPECT_TRUE(channel.open("WINWORD")) << channel.lastError();
+}
+
+TEST_F(IdleExit, AQuietTimeThatIsNoWholeNumberOfMillisecondsIsRefused) {
+    for (const char* quiet : {"0", "-5", "0.5", "50ms", ""}) {
+        RunningWinword refused;
+        refused.setEnvironment(kQuietVariable, quiet);
+        EXPECT_FALSE(refused.start({"--idle-exit", "1"})) << quiet;
+        EXPECT_TRUE(refused.standardError().contains(
+            "WINWORD_IDLE_EXIT_MS needs a whole number of milliseconds, at least 1"))
+            << quiet << ": " << refused.standardError().toStdString();
+    }
 }
 
 } // namespace

@@ -82,6 +82,7 @@ TEST_F(LeftBehind, TheTemporariesOfAnEndedWinwordGoAtStartAndNothingElseDoes) {
 TEST_F(LeftBehind, AFailedSaveIsKeptOnceAndIdleExitCountsTheCopyAsSaved) {
     const QString folder = winword.saveFolder() + "/docs";
     ASSERT_TRUE(QDir().mkpath(folder));
+    winword.setEnvironment("WINWORD_IDLE_EXIT_MS", "50");
     ASSERT_TRUE(winword.start({"--save-dir", folder, "--idle-exit", "1"}))
         << winword.standardError().toStdString();
     ASSERT_TRUE(QDir(folder).removeRecursively());
