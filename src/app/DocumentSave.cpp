@@ -7,7 +7,11 @@
 #include "host/system/Text.h"
 #include "host/system/WinwordFolders.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace app {
@@ -50,8 +54,45 @@ std::string DocumentSave::unacceptablePlace(const std::string& answer) const {
     return {};
 }
 
+namespace {
+
+std::optional<std::chrono::milliseconds> givenSaveAnswerLimit;
+
+// "5 s", or "0.3 s" for a bound of no whole seconds.
+std::string secondsText(std::chrono::milliseconds time) {
+    if (time.count() % 1000 == 0) {
+        return std::to_string(time.count() / 1000) + " s";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(time.count()) / 1000);
+    return text;
+}
+
+} // namespace
+
 std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes) {
+    if (givenSaveAnswerLimit) {
+        return *givenSaveAnswerLimit;
+    }
     return host::dde::saveAnswerTimeFor(host::dde::wordProcessorInUse(), documentBytes);
+}
+
+bool takeSaveAnswerLimitFromEnvironment(std::string* problem) {
+    const char* given = std::getenv(kSaveAnswerLimitVariable);
+    if (given == nullptr) {
+        return true;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long milliseconds = std::strtol(given, &end, 10);
+    if (end == given || *end != '\0' || errno != 0 || milliseconds < 1) {
+        *problem = std::string(kSaveAnswerLimitVariable) +
+                   " needs a whole number of milliseconds, at least 1, not \"" +
+                   host::system::shownText(given) + "\"";
+        return false;
+    }
+    givenSaveAnswerLimit = std::chrono::milliseconds(milliseconds);
+    return true;
 }
 
 std::string documentTitle(const std::string& table) {
@@ -94,7 +135,7 @@ void DocumentSave::run(host::system::Dde& dde) {
         problem_ = "winword refused to save the document";
     } else if (outlasted) {
         problem_ = "winword gave no answer to the save of the document within " +
-                   std::to_string(limit.count() / 1000) + " s (" + channel.lastError() +
+                   secondsText(limit) + " (" + channel.lastError() +
                    "); it may still be saved, or be found in winword's fallback folder";
     } else {
         problem_ = "the link to winword broke before it answered the save (" + channel.lastError() +

@@ -14,6 +14,13 @@ namespace app {
 // text, with the word processor in use (see host::dde::saveAnswerTimeFor).
 std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes);
 
+// For tests: how many milliseconds winword may take to answer the save, in place of the bound
+// of saveAnswerLimit, so that a test of an unanswered save waits a fraction of a second.
+inline constexpr const char* kSaveAnswerLimitVariable = "DDEXPORT_SAVE_ANSWER_MS";
+// Reads kSaveAnswerLimitVariable, once at the program's start: false (and the reason) when it
+// is set to anything but a whole number of milliseconds, at least 1.
+bool takeSaveAnswerLimitFromEnvironment(std::string* problem);
+
 // The title that a document of `table` carries: the table's own name, without folder, alias or
 // extension, and without what a WordBasic text cannot hold (double quotes, control characters).
 std::string documentTitle(const std::string& table);

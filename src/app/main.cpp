@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the ddexport developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "app/DocumentSave.h"
 #include "app/ExportCommand.h"
 #include "app/QtMessages.h"
 #include "app/Startup.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
         }
     }
     host::dde::useWordProcessor(*wordProcessor);
+    if (!app::takeSaveAnswerLimitFromEnvironment(&error)) {
+        std::cerr << "ddexport: " << error << "\n";
+        return 2;
+    }
 
     app::routeQtMessages(line->exportCommand);
     // The export command runs the form without a window; the programs it starts must not

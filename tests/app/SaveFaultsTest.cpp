@@ -137,29 +137,42 @@ TEST_F(SaveFaults, AnOutFileOnAFullFileSystemKeepsTheDocumentInTheFallbackFolder
 }
 
 // A word processor that takes every command but never answers the save: the run ends once
-// the save's bound has passed, and says so.
+// the save's bound has passed, and says so. The bound is set short for the test; the stand-in
+// stays silent until the run has ended.
 TEST(SilentSave, AnUnansweredSaveEndsTheRunAfterItsBound) {
     fixtures::TableDir tables;
     tables.paradox("T.DB", {{"A", "ALPHA", 5}}, {{"1"}});
     testing_support::RunningWinword folders; // its socket folder only
-    // Silent on the save until the run has ended, and no longer: the bound is the program's.
     std::promise<void> runEnded;
     std::shared_future<void> ended = runEnded.get_future().share();
     export_tests::FakeWordServer server([ended](const std::string& command) {
         if (command == "[FileSave]") {
-            ended.wait_for(std::chrono::seconds(8));
+            ended.wait_for(std::chrono::seconds(60));
         }
         return false;
     });
     ASSERT_TRUE(server.listening());
 
-    const ProgramRun run =
-        runDdexport({"export", "T", "--work", QString::fromStdString(tables.path())});
+    const ProgramRun run = app_tests::runProgram(
+        "ddexport", {"export", "T", "--work", QString::fromStdString(tables.path())},
+        {{"DDEXPORT_SAVE_ANSWER_MS", "300"}});
     runEnded.set_value();
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains("winword gave no answer to the save of the document within 5 s"))
+    EXPECT_TRUE(run.err.contains("winword gave no answer to the save of the document within 0.3 s"))
         << run.err.toStdString();
+}
+
+TEST(SilentSave, ASaveBoundThatIsNoWholeNumberOfMillisecondsIsRefused) {
+    for (const char* bound : {"0", "-1", "0.5", "5s", ""}) {
+        const ProgramRun run = app_tests::runProgram("ddexport", {"export", "T"},
+                                                     {{"DDEXPORT_SAVE_ANSWER_MS", bound}});
+        EXPECT_EQ(run.status, 2) << bound;
+        EXPECT_TRUE(run.err.startsWith("ddexport: DDEXPORT_SAVE_ANSWER_MS needs a whole number "
+                                       "of milliseconds, at least 1, not \"" +
+                                       QString(bound) + "\""))
+            << bound << ": " << run.err.toStdString();
+    }
 }
 
 } // namespace
