@@ -94,9 +94,9 @@ def identifies(found, name, qt_version):
     return found == name
 
 
-def ask_all_properties(node):
-    """Properties.GetAll of node's Accessible interface over the accessibility bus: an answer
-    or an error, whichever the application gives."""
+def ask_properties(node, method, arguments):
+    """A question of the Properties interface to node's application over the accessibility
+    bus, bypassing every cache: its answer, or the error that the application gives."""
     session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     address = session.call_sync('org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus', 'GetAddress',
                                 None, GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE, 5000,
@@ -107,12 +107,24 @@ def ask_all_properties(node):
     # pyatspi hides the AtspiObject fields that say where on the bus the node lives.
     owner = Atspi.Object.app.__get__(node).bus_name
     try:
-        bus.call_sync(owner, node.path, 'org.freedesktop.DBus.Properties', 'GetAll',
-                      GLib.Variant('(s)', ('org.a11y.atspi.Accessible',)), None,
-                      Gio.DBusCallFlags.NONE, 5000, None)
-        return 'an answer'
+        return bus.call_sync(owner, node.path, 'org.freedesktop.DBus.Properties', method,
+                             GLib.Variant(*arguments), None, Gio.DBusCallFlags.NONE, 5000,
+                             None).unpack()
     except GLib.Error as error:
         return error.message
+
+
+def ask_all_properties(node):
+    """Properties.GetAll of node's Accessible interface: an answer or an error, whichever the
+    application gives."""
+    answer = ask_properties(node, 'GetAll', ('(s)', ('org.a11y.atspi.Accessible',)))
+    return answer if isinstance(answer, str) else 'an answer'
+
+
+def ask_name(node):
+    """The node's name as its application gives it now, or the error."""
+    answer = ask_properties(node, 'Get', ('(ss)', ('org.a11y.atspi.Accessible', 'Name')))
+    return answer if isinstance(answer, str) else answer[0]
 
 
 def labelled_by(node):
@@ -123,12 +135,26 @@ def labelled_by(node):
     return names
 
 
-def press(app, name):
+def wait_until(holds, seconds=10):
+    """Lets AT-SPI's events come in until `holds` does or the time is up; whether it holds."""
+    context = GLib.MainContext.default()
+    deadline = time.time() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if holds() or time.time() >= deadline:
+            return holds()
+        time.sleep(0.02)
+
+
+def press(app, name, done):
+    """Presses the button through its action and waits until `done` holds: the form answers
+    in its own time. Whether the button was there to press."""
     buttons = [n for n in named(app, name, pyatspi.ROLE_PUSH_BUTTON) if showing(n)]
     if not buttons:
         return False
     buttons[0].queryAction().doAction(0)
-    time.sleep(0.5)
+    wait_until(done)
     return True
 
 
@@ -196,14 +222,7 @@ class Listener:
 
     def wait(self, seconds, until=lambda: False):
         """Lets the events come in until `until` holds or the time is up; whether it holds."""
-        context = GLib.MainContext.default()
-        deadline = time.time() + seconds
-        while True:
-            while context.iteration(False):
-                pass
-            if until() or time.time() >= deadline:
-                return until()
-            time.sleep(0.02)
+        return wait_until(until, seconds)
 
     def notifications(self):
         """The notifications that came to show, by name: what Orca speaks of them."""
@@ -259,13 +278,14 @@ def document_rows(path, seconds=20):
     return [[cell.text for cell in row.cells] for row in tables[0].rows] if tables else []
 
 
-def command(driver, line):
+def command(driver, line, done):
+    """Has the driver obey `line` and waits until `done` holds on the accessibility bus."""
     driver.stdin.write(line + '\n')
     driver.stdin.flush()
     answer = driver.stdout.readline().strip()
     if answer != 'done':
         sys.exit('the driver did not obey "%s": %r' % (line, answer))
-    time.sleep(0.5)
+    wait_until(done)
 
 
 def main():
@@ -306,9 +326,11 @@ def main():
         help_button = [n for n in nodes if identifies(identifier(n), 'btnHelp', qt_version)]
         if help_button:
             answer = ask_all_properties(help_button[0])
-            time.sleep(0.5)
-            check(driver.poll() is None,
-                  'the form lives on after a client asks all properties at once (%s)' % answer)
+            # A later question answered: the form got past the first and lives on.
+            later = ask_name(help_button[0])
+            check(later == 'Help' and driver.poll() is None,
+                  'the form lives on after a client asks all properties at once (%s; then the '
+                  'name: %r)' % (answer, later))
         field = [n for n in named(app, 'Export table:')]
         check(bool(field), 'the export-table field is named by its caption')
 
@@ -351,14 +373,19 @@ def main():
                       'Selected field down'):
             check(len(named(app, arrow, pyatspi.ROLE_PUSH_BUTTON)) == 1,
                   'the arrow "%s" is a button' % arrow)
-        check(press(app, 'Selected field down'), 'the arrow "Selected field down" is pressed')
+        check(press(app, 'Selected field down',
+                    lambda: list_items(app, 'Selected fields :') == ['CITY', 'NAME', 'PHONE']),
+              'the arrow "Selected field down" is pressed')
         check(list_items(app, 'Selected fields :') == ['CITY', 'NAME', 'PHONE'],
               'its press moved NAME down (got %s)' % list_items(app, 'Selected fields :'))
-        press(app, 'Selected field up')
+        press(app, 'Selected field up',
+              lambda: list_items(app, 'Selected fields :') == ['NAME', 'CITY', 'PHONE'])
         check(list_items(app, 'Selected fields :') == ['NAME', 'CITY', 'PHONE'],
               'the up arrow moved it back (got %s)' % list_items(app, 'Selected fields :'))
 
-        check(press(app, 'Help'), 'Help is pressed through its action')
+        help_shown = lambda: [n for n in tree(app) if showing(n)
+                              and identifies(identifier(n), 'txtHelp', qt_version)]
+        check(press(app, 'Help', help_shown), 'Help is pressed through its action')
         nodes = list(tree(app))
         help_text = [n for n in nodes if identifies(identifier(n), 'txtHelp', qt_version)]
         check(len(help_text) == 1, 'the help text is there')
@@ -369,7 +396,9 @@ def main():
             check(bool(lines) and lines[-1].startswith('When you press the Export button, the '
                                                        'fields in the "Selected fields" list'),
                   'its last line is read to its end (got %r)' % (lines[-1] if lines else None))
-        check(press(app, 'Done'), 'the help page\'s Done is pressed')
+        main_shown = lambda: any(showing(n)
+                                 for n in named(app, 'Export', pyatspi.ROLE_PUSH_BUTTON))
+        check(press(app, 'Done', main_shown), 'the help page\'s Done is pressed')
         check(any(showing(n) for n in named(app, 'Export', pyatspi.ROLE_PUSH_BUTTON)),
               'the main page is back')
 
@@ -404,7 +433,9 @@ def main():
         check(rows == [['CITY', 'PHONE']] + [['Rome', '555-0100']] * 3,
               'the document holds CITY and PHONE of the 3 records (got %s)' % rows)
 
-        command(driver, 'progress')
+        gauges_read = lambda: [n.queryValue().currentValue for n in tree(app)
+                               if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]
+        command(driver, 'progress', lambda: gauges_read() == [42])
         gauges = [n for n in tree(app) if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]
         check(len(gauges) == 1, 'one progress bar on the progress page')
         if gauges:
