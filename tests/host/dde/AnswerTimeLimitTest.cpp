@@ -21,9 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kAnswerLimit = 500ms;
+constexpr auto kAnswerLimit = 200ms;
 // Each step is well inside the limit; the whole answer or the whole command takes many steps.
-constexpr auto kStep = 200ms;
+constexpr auto kStep = 80ms;
 // Far below what the slow server needs in all, far above the limit.
 constexpr qint64 kGenerousBoundMs = 4000;
 
