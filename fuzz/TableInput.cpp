@@ -75,8 +75,9 @@ void scanTableFiles(const TableFiles& files, TableFormat format) {
     if (reader == nullptr) {
         return;
     }
-    // The reader is given: the session finds no table by name.
-    host::data::TCursor cursor{host::data::Session(host::data::Aliases("/"))};
+    // The reader is given: the session finds no table by name, and is made once.
+    static const host::data::Session session(host::data::Aliases("/"));
+    host::data::TCursor cursor{session};
     cursor.open(std::move(reader));
     for (int field = 1; field <= cursor.nFields(); ++field) {
         (void)cursor.fieldName(field);

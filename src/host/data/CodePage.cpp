@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
+#include <vector>
 
 namespace host::data {
 
@@ -46,6 +47,20 @@ std::string printableAscii() {
     return text;
 }
 
+struct SpareConverter {
+    int requested;
+    int codePage;
+    std::unique_ptr<Recoding> recoding;
+    bool keepsPrintableAscii;
+};
+
+// Opening a converter costs more than reading a small table (iconv looks the code page up and
+// may load its module, and looks up one that the system does not know in vain): each thread
+// keeps the last few converters that its decoders were done with, for the next decoder of the
+// same code page. A converter is only ever used by the one decoder that holds it.
+constexpr size_t maxSpareConverters = 8;
+thread_local std::vector<SpareConverter> spareConverters;
+
 } // namespace
 
 Recoding::Recoding(const std::string& to, const std::string& from)
@@ -85,7 +100,19 @@ std::string Recoding::convert(std::string_view bytes, std::string_view replaceme
     return out;
 }
 
-CodePageDecoder::CodePageDecoder(int codePage) : codePage_(codePage) {
+CodePageDecoder::CodePageDecoder(int codePage) : requested_(codePage), codePage_(codePage) {
+    auto& spares = spareConverters;
+    // Reserved now, so that giving the converter back never allocates.
+    spares.reserve(maxSpareConverters);
+    for (auto spare = spares.begin(); spare != spares.end(); ++spare) {
+        if (spare->requested == codePage) {
+            codePage_ = spare->codePage;
+            recoding_ = std::move(spare->recoding);
+            keepsPrintableAscii_ = spare->keepsPrintableAscii;
+            spares.erase(spare);
+            return;
+        }
+    }
     recoding_ = codePage > 0 ? fromCodePage(codePage) : nullptr;
     if (!recoding_) {
         codePage_ = fallbackCodePage;
@@ -95,7 +122,13 @@ CodePageDecoder::CodePageDecoder(int codePage) : codePage_(codePage) {
     keepsPrintableAscii_ = toUtf8(ascii) == ascii;
 }
 
-CodePageDecoder::~CodePageDecoder() = default;
+CodePageDecoder::~CodePageDecoder() {
+    auto& spares = spareConverters;
+    if (spares.size() >= maxSpareConverters) {
+        spares.erase(spares.begin());
+    }
+    spares.push_back({requested_, codePage_, std::move(recoding_), keepsPrintableAscii_});
+}
 
 std::string CodePageDecoder::toUtf8(std::string_view bytes) const {
     if (keepsPrintableAscii_ && isPrintableAscii(bytes)) {

@@ -38,6 +38,7 @@ public:
     std::string toUtf8(std::string_view bytes) const;
 
 private:
+    int requested_;
     int codePage_;
     std::unique_ptr<Recoding> recoding_; // none when not even the fallback is known
     // The code page gives printable ASCII as ASCII (nearly all do; the EBCDIC ones do not):

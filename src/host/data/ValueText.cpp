@@ -90,12 +90,12 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
-std::string trimRight(std::string_view text) {
+std::string_view trimRight(std::string_view text) {
     size_t end = text.size();
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) {
         --end;
     }
-    return std::string(text.substr(0, end));
+    return text.substr(0, end);
 }
 
 namespace {

@@ -21,9 +21,11 @@ std::string fixed(double value, int places);
 // end, and zero never signed.
 std::string decimal(std::string digits);
 std::string integer(int64_t value);
-std::string logical(bool value);              // "True" / "False"
-std::string hex(std::string_view bytes);      // two upper-case hex digits a byte
-std::string trimRight(std::string_view text); // drops trailing blanks and NULs
+std::string logical(bool value);         // "True" / "False"
+std::string hex(std::string_view bytes); // two upper-case hex digits a byte
+// `text` without its trailing blanks and NULs (a view into it, so that the value read is copied
+// once, by whoever keeps it).
+std::string_view trimRight(std::string_view text);
 
 // The text forms of ISO 8601 values as SQL databases give them; nothing for a text that is
 // not one (which is then best shown as it stands).

@@ -269,6 +269,47 @@ TEST(CodePageDecoder, plainAsciiIsTakenAsItIsOnlyWhereTheCodePageKeepsIt) {
     EXPECT_EQ(ebcdic.toUtf8("AB"), "\xC2\xA0\xC3\xA2");
 }
 
+// A decoder takes up a converter that an earlier one of its code page was done with: made and
+// dropped in any order, more code pages than are kept, two of them alive at once, each decoder
+// still reads its own code page, and one that the system does not know still falls back.
+TEST(CodePageDecoder, eachReadsItsOwnCodePageHoweverManyCameAndWentBefore) {
+    struct Case {
+        int codePage;
+        int reads; // the code page it reads with
+        std::string bytes;
+        std::string utf8;
+    };
+    const std::vector<Case> cases = {
+        {1252, 1252, "\xA5\xE9 AB", "\xC2\xA5\xC3\xA9 AB"},  // ¥é
+        {500, 500, "\xE9\x40\xC1\xC2", "Z AB"},              // EBCDIC
+        {850, 850, "\xA5\xE9 AB", "\xC3\x91\xC3\x9A AB"},    // ÑÚ
+        {866, 866, "\xA5\xE9 AB", "\xD0\xB5\xD1\x89 AB"},    // ещ
+        {1251, 1251, "\xA5\xE9 AB", "\xD2\x90\xD0\xB9 AB"},  // Ґй
+        {437, 437, "\xA5\xE9 AB", "\xC3\x91\xCE\x98 AB"},    // ÑΘ
+        {1250, 1250, "\xA5\xE9 AB", "\xC4\x84\xC3\xA9 AB"},  // Ąé
+        {1253, 1253, "\xA5\xE9 AB", "\xC2\xA5\xCE\xB9 AB"},  // ¥ι
+        {54321, 1252, "\xA5\xE9 AB", "\xC2\xA5\xC3\xA9 AB"}, // unknown: as 1252
+        {65001, 65001, "\xA5\xE9 AB", "\xEF\xBF\xBD\xEF\xBF\xBD AB"},
+    };
+    const auto expectReadsAsItsOwn = [](const host::data::CodePageDecoder& decoder, const Case& c) {
+        EXPECT_EQ(decoder.codePage(), c.reads) << "asked for " << c.codePage;
+        EXPECT_EQ(decoder.toUtf8(c.bytes), c.utf8) << "code page " << c.codePage;
+        // EBCDIC gives no ASCII back unchanged: a decoder that took that for granted would.
+        EXPECT_EQ(decoder.toUtf8("Plain text") == "Plain text", c.codePage != 500)
+            << "code page " << c.codePage;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const host::data::CodePageDecoder decoder(cases[i].codePage);
+            expectReadsAsItsOwn(decoder, cases[i]);
+            const Case& other = cases[(i + 3 * static_cast<size_t>(round) + 1) % cases.size()];
+            const host::data::CodePageDecoder alongside(other.codePage);
+            expectReadsAsItsOwn(alongside, other);
+            expectReadsAsItsOwn(decoder, cases[i]);
+        }
+    }
+}
+
 TEST(ParadoxTable, emptyTableHasNoRecordsToScan) {
     TableDir dir;
     dir.paradox("EMPTY.DB", {{"Name", "ALPHA", 10}}, {});

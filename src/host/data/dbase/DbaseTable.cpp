@@ -87,7 +87,7 @@ std::string logicalText(char c) {
 
 std::string trimmed(std::string_view raw) {
     const size_t begin = raw.find_first_not_of(' ');
-    return begin == std::string_view::npos ? "" : text::trimRight(raw.substr(begin));
+    return begin == std::string_view::npos ? "" : std::string(text::trimRight(raw.substr(begin)));
 }
 
 } // namespace
@@ -161,6 +161,7 @@ std::unique_ptr<DbaseTable> DbaseTable::open(BoundedFile file, BoundedFile memoF
 DbaseTable::DbaseTable(void* handle, DbaseLayout layout, BoundedFile memoFile)
     : handle_(handle), layout_(std::move(layout)),
       decoder_(codePageOf(handleOf(handle), layout_.languageDriver)), memos_(std::move(memoFile)) {
+    fields_.reserve(layout_.fields.size());
     for (const DbaseField& field : layout_.fields) {
         fields_.push_back({decoder_.toUtf8(field.name), typeName(field.type)});
     }

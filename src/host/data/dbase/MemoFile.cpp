@@ -75,7 +75,7 @@ std::optional<std::string> MemoFile::read(std::string_view blockNumber) const {
         }
         const size_t end = chunk.find(static_cast<char>(endMark));
         if (end != std::string::npos) {
-            memo += chunk.substr(0, end);
+            memo.append(chunk, 0, end);
             return memo;
         }
         memo += chunk;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/data/paradox/ParadoxLayout.h"
 
-#include <bitset>
+#include <algorithm>
 
 namespace host::data::paradox {
 
@@ -196,6 +196,7 @@ std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::stri
     }
 
     int offset = 0;
+    layout.fields.reserve(static_cast<size_t>(fieldCount));
     for (int i = 0; i < fieldCount; ++i) {
         FieldLayout field;
         field.code = static_cast<unsigned char>(header[static_cast<size_t>(fieldInfoAt + i * 2)]);
@@ -258,26 +259,34 @@ std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::stri
         fail(why, "record count larger than the blocks can hold");
         return std::nullopt;
     }
-    std::bitset<65536> seen;
+    // A block must lie whole inside the file: what is kept of the chain is bounded by the
+    // file's size, not by the count in its header.
+    const auto blocksInFile = static_cast<size_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(layout.fileBlocks),
+                           (file.size() - static_cast<uint64_t>(layout.headerSize)) /
+                               static_cast<uint64_t>(layout.blockSize)));
+    std::vector<bool> seen(blocksInFile + 1, false);
     std::vector<std::optional<DataBlockHead>> heads;
     if (checked != nullptr) {
-        heads.resize(static_cast<size_t>(layout.fileBlocks));
+        heads.resize(blocksInFile);
     }
     int64_t records = 0;
     int blocks = 0;
     for (int number = layout.firstBlock; number != 0;) {
-        if (seen[static_cast<size_t>(number)] || ++blocks > layout.fileBlocks) {
+        const auto slot = static_cast<size_t>(number);
+        if ((slot < seen.size() && seen[slot]) || ++blocks > layout.fileBlocks) {
             fail(why, "data block chain runs in a circle");
             return std::nullopt;
         }
-        seen[static_cast<size_t>(number)] = true;
-        const auto block = readDataBlock(file, layout, number);
+        const auto block =
+            slot < seen.size() ? readDataBlock(file, layout, number) : std::optional<DataBlock>();
         if (!block) {
             fail(why, "data block damaged or outside the file");
             return std::nullopt;
         }
+        seen[slot] = true;
         if (checked != nullptr) {
-            heads[static_cast<size_t>(number - 1)] = block->head;
+            heads[slot - 1] = block->head;
         }
         records += block->records;
         number = block->next;

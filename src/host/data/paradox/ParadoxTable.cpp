@@ -215,6 +215,7 @@ ParadoxTable::ParadoxTable(BoundedFile file, ParadoxLayout layout, px_doc* doc,
                            BoundedFile blobFile)
     : file_(std::move(file)), layout_(std::move(layout)), doc_(doc), decoder_(layout_.codePage),
       blobs_(std::move(blobFile)) {
+    fields_.reserve(layout_.fields.size());
     for (size_t i = 0; i < layout_.fields.size(); ++i) {
         const pxfield_t* field = PX_get_field(doc_, static_cast<int>(i));
         fields_.push_back({decoder_.toUtf8(field->px_fname != nullptr ? field->px_fname : ""),
@@ -307,9 +308,9 @@ std::string ParadoxTable::text(int index) const {
         if (PX_get_data_alpha(doc_, data, field.length, &value) <= 0 || value == nullptr) {
             return "";
         }
-        std::string raw(value);
+        std::string utf8 = decoder_.toUtf8(value);
         doc_->free(doc_, value);
-        return decoder_.toUtf8(raw);
+        return utf8;
     }
     case Date:
         return PX_get_data_long(doc_, data, 4, &longValue) > 0 ? dateText(longValue) : "";

@@ -133,7 +133,7 @@ std::string valueText(ValueForm form, std::string_view value) {
     case ValueForm::Integer:
         return std::string(value);
     case ValueForm::Padded:
-        return text::trimRight(value);
+        return std::string(text::trimRight(value));
     case ValueForm::Float:
         return fromDouble(value, [](double number) { return text::number(number); });
     case ValueForm::Money:
