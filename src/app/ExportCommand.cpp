@@ -144,7 +144,7 @@ int runExportCommand(const CommandLine& line, const host::data::Session& session
     }
 
     tool::ExportButton& exportButton = objects.btnExport;
-    const Interruption interruption(exportButton);
+    Interruption interruption(exportButton);
     if (interruption.signal() != 0) {
         std::cerr << "ddexport: " << interruption.report(exportButton.lastOutcome()) << "\n";
         return interruption.exitStatus();

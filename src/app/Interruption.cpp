@@ -28,8 +28,9 @@ std::string signalName(int signal) {
 Interruption::Interruption(tool::ExportButton& exportButton, std::function<void()> then)
     : notifier_(installed() ? host::system::SignalPipe::readEnd() : -1, QSocketNotifier::Read) {
     QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_,
-                     [&exportButton, then = std::move(then)] {
+                     [this, &exportButton, then = std::move(then)] {
                          host::system::SignalPipe::take();
+                         takenWhileIdle_ = !exportButton.isExporting();
                          exportButton.interrupt();
                          if (then) {
                              then();
@@ -43,6 +44,9 @@ int Interruption::signal() const {
 
 std::string Interruption::report(const tool::ExportOutcome& outcome) const {
     std::string text = "interrupted by " + signalName(signal());
+    if (takenWhileIdle_) {
+        return text;
+    }
     if (!outcome.interrupted) {
         return text + (outcome.documentMade ? " once the document was made" : "");
     }

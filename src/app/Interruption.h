@@ -26,11 +26,14 @@ public:
     int signal() const;
     // 128 plus the signal, as a shell gives for a program the signal ended.
     int exitStatus() const { return 128 + signal(); }
-    // "interrupted by SIGINT after record 42 of 1000: ..." with where the document went.
+    // "interrupted by SIGINT after record 42 of 1000: ..." with where the document went; only
+    // "interrupted by SIGINT" for a signal taken while no export ran (`outcome` is then an
+    // earlier run's).
     std::string report(const tool::ExportOutcome& outcome) const;
 
 private:
     QSocketNotifier notifier_;
+    bool takenWhileIdle_ = false;
 };
 
 } // namespace app

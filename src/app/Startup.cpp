@@ -38,7 +38,7 @@ int runForm(const host::data::Session& session) {
     // A signal to end stops an export under way first, so that no document looks whole that
     // is not.
     tool::ExportButton& exportButton = form.formObjects().btnExport;
-    const Interruption interruption(exportButton, [] { QCoreApplication::quit(); });
+    Interruption interruption(exportButton, [] { QCoreApplication::quit(); });
     // The host window was opened only to show the form: closing the form ends the program.
     // Its window goes once the handler that closed it has returned.
     QObject::connect(view.window(), &QObject::destroyed, &host.window(), [&host] {

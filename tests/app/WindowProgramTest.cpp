@@ -7,6 +7,7 @@
 #include "TableFixtures.h"
 #include "support/Within.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRect>
@@ -14,12 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::chrono_literals;
 using test_support::within;
+using testing_support::readParagraphsWithPandoc;
 
 // The X windows whose name is `name` exactly (Qt's hidden leader window among them, unless
 // `onlyVisible`).
@@ -182,5 +185,176 @@ TEST_F(UnderAWindowManager, WinwordsWindowOpensInsideTheScreenAndTheKeysStayWith
     ASSERT_TRUE(ddexport.waitForFinished(20000)) << "Alt+D did not reach the form";
     EXPECT_EQ(ddexport.exitCode(), 0) << ddexport.readAllStandardError().toStdString();
 }
+
+// The window program with a real winword that logs what it executes, and two tables: FEW of three
+// records, MANY of so many that an export of it is still running when a signal lands.
+class WindowSignals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!underX()) {
+            GTEST_SKIP() << "needs an X server: ctest runs it under xvfb-run";
+        }
+        std::vector<fixtures::Row> rows;
+        for (int i = 1; i <= kRecords; ++i) {
+            rows.push_back({"Name " + std::to_string(i), "City " + std::to_string(i)});
+        }
+        const std::vector<fixtures::Column> columns{{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}};
+        tables_.paradox("MANY.DB", columns, rows);
+        tables_.paradox("FEW.DB", columns, {{"Smith", "Rome"}, {"Jones", "Oslo"}, {"Brown", "Lima"}});
+        ASSERT_TRUE(winword_.start({"--log", log()}));
+    }
+
+    QString log() const { return logDir_.filePath("winword.log"); }
+    std::vector<std::string> commands() const { return export_tests::executedCommands(log()); }
+    QString incomplete() const { return winword_.fallbackFolder() + "/Document1 (incomplete).docx"; }
+    QStringList documentsIn(const QString& folder) const {
+        return QDir(folder).entryList({"*.docx"}, QDir::Files);
+    }
+
+    // Starts the window program on the tables and waits until its form has the keyboard.
+    void startForm() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", home_.path() + "/config");
+        ddexport_.setProcessEnvironment(environment);
+        ddexport_.start(QString::fromUtf8(DDEXPORT_BUILD_DIR) + "/bin/ddexport",
+                        {"--work", QString::fromStdString(tables_.path())});
+        ASSERT_TRUE(ddexport_.waitForStarted(10000));
+        QStringList windows;
+        ASSERT_TRUE(
+            within(20s, [&] { return !(windows = windowsNamed("ddexport", true)).isEmpty(); }));
+        ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", windows.front()}), 0);
+    }
+    // Types the table's name and pushes Export (Alt+X).
+    static void pushExport(const QString& table) {
+        xdotool({"type", "--delay", "20", table});
+        xdotool({"key", "alt+x"});
+    }
+    // Exports MANY and waits until `records` of its record lines went through: the header and
+    // the new document come first.
+    void startExportOfMany(std::size_t records) {
+        pushExport("many");
+        ASSERT_TRUE(within(60s, [&] { return commands().size() >= records + 2; }))
+            << "the export did not get going";
+    }
+    void signal(int number) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(ddexport_.processId()), number), 0);
+    }
+    // The rows of Document1.docx's table, read by pandoc, once winword has saved it.
+    std::size_t savedRows() const {
+        if (!winword_.waitForSavedFile("Document1.docx", 60s)) {
+            return 0;
+        }
+        const auto table = testing_support::readTableWithPandoc(winword_.savedFile("Document1.docx"));
+        EXPECT_TRUE(table.error.empty()) << table.error;
+        return table.rows.size();
+    }
+
+    static constexpr int kRecords = 20000;
+    fixtures::TableDir tables_;
+    QTemporaryDir logDir_;
+    QTemporaryDir home_;
+    testing_support::RunningWinword winword_;
+    QProcess ddexport_;
+};
+
+// SIGPIPE (a reader of standard error that went away) ends neither the export under way nor
+// the program.
+TEST_F(WindowSignals, APipeSignalEndsNeitherTheExportNorTheProgram) {
+    startForm();
+    startExportOfMany(100);
+    signal(SIGPIPE);
+
+    EXPECT_EQ(savedRows(), 1u + kRecords);
+    ASSERT_EQ(ddexport_.state(), QProcess::Running);
+    xdotool({"key", "alt+d"});
+    ASSERT_TRUE(ddexport_.waitForFinished(20000)) << "Alt+D did not reach the form";
+    EXPECT_EQ(ddexport_.exitCode(), 0) << ddexport_.readAllStandardError().toStdString();
+}
+
+// A signal that asks the program to end, with the form idle, with a message box open or in the
+// middle of an export: the program ends with 128 plus the signal, and what went out is kept as
+// an incomplete document, never as a whole one.
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+class SignalledWindow : public WindowSignals, public ::testing::WithParamInterface<SignalCase> {
+protected:
+    std::string saysOnlyThatItWasInterrupted() const {
+        return std::string("ddexport: interrupted by ") + GetParam().name + "\n";
+    }
+};
+
+TEST_P(SignalledWindow, IdleAfterAWholeExportEndsTheProgramAndLeavesThatDocumentWhole) {
+    startForm();
+    pushExport("few");
+    ASSERT_EQ(savedRows(), 4u);
+    const std::size_t executed = commands().size();
+    signal(GetParam().signal);
+
+    ASSERT_TRUE(ddexport_.waitForFinished(20000)) << "the program did not end";
+    EXPECT_EQ(ddexport_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ddexport_.exitCode(), 128 + GetParam().signal);
+    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(), saysOnlyThatItWasInterrupted());
+    EXPECT_TRUE(windowsNamed("ddexport").isEmpty());
+    EXPECT_EQ(commands().size(), executed);
+    ASSERT_TRUE(winword_.stop());
+    EXPECT_EQ(documentsIn(winword_.saveFolder()), QStringList{"Document1.docx"});
+    EXPECT_TRUE(documentsIn(winword_.fallbackFolder()).isEmpty());
+}
+
+TEST_P(SignalledWindow, WithAMessageBoxOpenEndsTheProgram) {
+    startForm();
+    xdotool({"type", "--delay", "20", "nosuch"});
+    xdotool({"key", "Tab"});
+    ASSERT_TRUE(within(20s, [&] { return !windowsNamed("Invalid Table", true).isEmpty(); }))
+        << "the box did not show";
+    signal(GetParam().signal);
+
+    ASSERT_TRUE(ddexport_.waitForFinished(20000)) << "the program did not end";
+    EXPECT_EQ(ddexport_.exitCode(), 128 + GetParam().signal);
+    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(), saysOnlyThatItWasInterrupted());
+    EXPECT_TRUE(windowsNamed("ddexport").isEmpty());
+}
+
+TEST_P(SignalledWindow, DuringAnExportKeepsWhatWentOutAsIncompleteAndEndsTheProgram) {
+    startForm();
+    startExportOfMany(100);
+    signal(GetParam().signal);
+
+    ASSERT_TRUE(ddexport_.waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(ddexport_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ddexport_.exitCode(), 128 + GetParam().signal);
+    const QString err = QString::fromUtf8(ddexport_.readAllStandardError());
+    const QRegularExpressionMatch said =
+        QRegularExpression(QString("^ddexport: interrupted by ") + GetParam().name +
+                               " after record (\\d+) of 20000: winword keeps the incomplete "
+                               "document as (.*)\n$")
+            .match(err);
+    ASSERT_TRUE(said.hasMatch()) << err.toStdString();
+    EXPECT_EQ(said.captured(2), incomplete());
+    const int sent = said.captured(1).toInt();
+    EXPECT_GE(sent, 100);
+    EXPECT_LT(sent, kRecords);
+    // The last command says so; no table is made of a part.
+    EXPECT_EQ(commands().back(), "[FileCloseIncomplete]");
+    std::string error;
+    const auto paragraphs = readParagraphsWithPandoc(incomplete(), &error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(paragraphs.size(), static_cast<std::size_t>(1 + sent));
+    EXPECT_EQ(paragraphs.front(), "NAME CITY"); // pandoc shows a tab as a blank
+    EXPECT_EQ(paragraphs.back(), "Name " + std::to_string(sent) + " City " + std::to_string(sent));
+    EXPECT_TRUE(windowsNamed("ddexport").isEmpty());
+    ASSERT_TRUE(winword_.stop());
+    EXPECT_TRUE(documentsIn(winword_.saveFolder()).isEmpty())
+        << documentsIn(winword_.saveFolder()).join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledWindow,
+                         ::testing::Values(SignalCase{"SIGINT", SIGINT},
+                                           SignalCase{"SIGTERM", SIGTERM},
+                                           SignalCase{"SIGHUP", SIGHUP}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
