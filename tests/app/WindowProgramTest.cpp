@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -279,12 +280,12 @@ struct SignalCase {
     int signal;
 };
 
-class SignalledWindow : public WindowSignals, public ::testing::WithParamInterface<SignalCase> {
-protected:
-    std::string saysOnlyThatItWasInterrupted() const {
-        return std::string("ddexport: interrupted by ") + GetParam().name + "\n";
-    }
-};
+// All that the program says of a signal that stopped no export.
+std::string saysOnlyThatItWasInterrupted(const SignalCase& signal) {
+    return std::string("ddexport: interrupted by ") + signal.name + "\n";
+}
+
+class SignalledWindow : public WindowSignals, public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(SignalledWindow, IdleAfterAWholeExportEndsTheProgramAndLeavesThatDocumentWhole) {
     startForm();
@@ -296,7 +297,7 @@ TEST_P(SignalledWindow, IdleAfterAWholeExportEndsTheProgramAndLeavesThatDocument
     ASSERT_TRUE(ddexport_.waitForFinished(20000)) << "the program did not end";
     EXPECT_EQ(ddexport_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(ddexport_.exitCode(), 128 + GetParam().signal);
-    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(), saysOnlyThatItWasInterrupted());
+    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(), saysOnlyThatItWasInterrupted(GetParam()));
     EXPECT_TRUE(windowsNamed("ddexport").isEmpty());
     EXPECT_EQ(commands().size(), executed);
     ASSERT_TRUE(winword_.stop());
@@ -314,7 +315,7 @@ TEST_P(SignalledWindow, WithAMessageBoxOpenEndsTheProgram) {
 
     ASSERT_TRUE(ddexport_.waitForFinished(20000)) << "the program did not end";
     EXPECT_EQ(ddexport_.exitCode(), 128 + GetParam().signal);
-    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(), saysOnlyThatItWasInterrupted());
+    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(), saysOnlyThatItWasInterrupted(GetParam()));
     EXPECT_TRUE(windowsNamed("ddexport").isEmpty());
 }
 
@@ -352,6 +353,58 @@ TEST_P(SignalledWindow, DuringAnExportKeepsWhatWentOutAsIncompleteAndEndsTheProg
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalledWindow,
+                         ::testing::Values(SignalCase{"SIGINT", SIGINT},
+                                           SignalCase{"SIGTERM", SIGTERM},
+                                           SignalCase{"SIGHUP", SIGHUP}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Whether the process `pid` catches every one of `caught` (its SigCgt mask in /proc).
+bool catches(qint64 pid, const std::vector<int>& caught) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            return std::all_of(caught.begin(), caught.end(), [mask](int signal) {
+                return (mask >> (signal - 1) & 1U) != 0;
+            });
+        }
+    }
+    return false;
+}
+
+// On any platform (ctest runs it on offscreen): a signal that lands while the program starts,
+// before its form is up, is taken once it is, and ends the program with 128 plus the signal.
+class SignalledWhileStarting : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalledWhileStarting, EndsTheProgramOnceTheFormIsUp) {
+    QTemporaryDir work;
+    QTemporaryDir home;
+    QProcess ddexport;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    ddexport.setProcessEnvironment(environment);
+    ddexport.start(QString::fromUtf8(DDEXPORT_BUILD_DIR) + "/bin/ddexport",
+                   {"--work", work.path()});
+    ASSERT_TRUE(ddexport.waitForStarted(10000));
+    ASSERT_TRUE(within(20s, [&] {
+        return catches(ddexport.processId(), {SIGINT, SIGTERM, SIGHUP});
+    })) << "the program does not catch the signals";
+    ASSERT_EQ(::kill(static_cast<pid_t>(ddexport.processId()), GetParam().signal), 0);
+
+    ASSERT_TRUE(ddexport.waitForFinished(20000)) << "the program did not end";
+    EXPECT_EQ(ddexport.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ddexport.exitCode(), 128 + GetParam().signal);
+    // The offscreen platform has warnings of its own before it.
+    const QString err = QString::fromUtf8(ddexport.readAllStandardError());
+    EXPECT_EQ(err.mid(err.lastIndexOf('\n', -2) + 1).toStdString(),
+              saysOnlyThatItWasInterrupted(GetParam()))
+        << err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledWhileStarting,
                          ::testing::Values(SignalCase{"SIGINT", SIGINT},
                                            SignalCase{"SIGTERM", SIGTERM},
                                            SignalCase{"SIGHUP", SIGHUP}),
