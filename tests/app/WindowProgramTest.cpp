@@ -201,13 +201,16 @@ protected:
         }
         const std::vector<fixtures::Column> columns{{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}};
         tables_.paradox("MANY.DB", columns, rows);
-        tables_.paradox("FEW.DB", columns, {{"Smith", "Rome"}, {"Jones", "Oslo"}, {"Brown", "Lima"}});
+        tables_.paradox("FEW.DB", columns,
+                        {{"Smith", "Rome"}, {"Jones", "Oslo"}, {"Brown", "Lima"}});
         ASSERT_TRUE(winword_.start({"--log", log()}));
     }
 
     QString log() const { return logDir_.filePath("winword.log"); }
     std::vector<std::string> commands() const { return export_tests::executedCommands(log()); }
-    QString incomplete() const { return winword_.fallbackFolder() + "/Document1 (incomplete).docx"; }
+    QString incomplete() const {
+        return winword_.fallbackFolder() + "/Document1 (incomplete).docx";
+    }
     QStringList documentsIn(const QString& folder) const {
         return QDir(folder).entryList({"*.docx"}, QDir::Files);
     }
@@ -245,7 +248,8 @@ protected:
         if (!winword_.waitForSavedFile("Document1.docx", 60s)) {
             return 0;
         }
-        const auto table = testing_support::readTableWithPandoc(winword_.savedFile("Document1.docx"));
+        const auto table =
+            testing_support::readTableWithPandoc(winword_.savedFile("Document1.docx"));
         EXPECT_TRUE(table.error.empty()) << table.error;
         return table.rows.size();
     }
@@ -297,7 +301,8 @@ TEST_P(SignalledWindow, IdleAfterAWholeExportEndsTheProgramAndLeavesThatDocument
     ASSERT_TRUE(ddexport_.waitForFinished(20000)) << "the program did not end";
     EXPECT_EQ(ddexport_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(ddexport_.exitCode(), 128 + GetParam().signal);
-    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(), saysOnlyThatItWasInterrupted(GetParam()));
+    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(),
+              saysOnlyThatItWasInterrupted(GetParam()));
     EXPECT_TRUE(windowsNamed("ddexport").isEmpty());
     EXPECT_EQ(commands().size(), executed);
     ASSERT_TRUE(winword_.stop());
@@ -315,7 +320,8 @@ TEST_P(SignalledWindow, WithAMessageBoxOpenEndsTheProgram) {
 
     ASSERT_TRUE(ddexport_.waitForFinished(20000)) << "the program did not end";
     EXPECT_EQ(ddexport_.exitCode(), 128 + GetParam().signal);
-    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(), saysOnlyThatItWasInterrupted(GetParam()));
+    EXPECT_EQ(ddexport_.readAllStandardError().toStdString(),
+              saysOnlyThatItWasInterrupted(GetParam()));
     EXPECT_TRUE(windowsNamed("ddexport").isEmpty());
 }
 
@@ -330,8 +336,8 @@ TEST_P(SignalledWindow, DuringAnExportKeepsWhatWentOutAsIncompleteAndEndsTheProg
     const QString err = QString::fromUtf8(ddexport_.readAllStandardError());
     const QRegularExpressionMatch said =
         QRegularExpression(QString("^ddexport: interrupted by ") + GetParam().name +
-                               " after record (\\d+) of 20000: winword keeps the incomplete "
-                               "document as (.*)\n$")
+                           " after record (\\d+) of 20000: winword keeps the incomplete "
+                           "document as (.*)\n$")
             .match(err);
     ASSERT_TRUE(said.hasMatch()) << err.toStdString();
     EXPECT_EQ(said.captured(2), incomplete());
@@ -352,6 +358,53 @@ TEST_P(SignalledWindow, DuringAnExportKeepsWhatWentOutAsIncompleteAndEndsTheProg
         << documentsIn(winword_.saveFolder()).join(", ").toStdString();
 }
 
+TEST_P(SignalledWindow, DuringAnExportWithAnotherPushWaitingStartsNoOtherExport) {
+    startForm();
+    pushExport("many");
+    // Sent before the run is well under way, so that it surely waits when the signal comes: input
+    // waits for the run to end while a handler runs.
+    xdotool({"key", "alt+x"});
+    ASSERT_TRUE(within(60s, [&] { return commands().size() >= 102; }))
+        << "the export did not get going";
+    signal(GetParam().signal);
+
+    ASSERT_TRUE(ddexport_.waitForFinished(60000)) << "the program did not end";
+    EXPECT_EQ(ddexport_.exitCode(), 128 + GetParam().signal);
+    const QString err = QString::fromUtf8(ddexport_.readAllStandardError());
+    EXPECT_TRUE(err.contains("winword keeps the incomplete document as")) << err.toStdString();
+    const auto executed = commands();
+    EXPECT_EQ(std::count(executed.begin(), executed.end(), "[FileNewDefault]"), 1);
+    EXPECT_EQ(executed.back(), "[FileCloseIncomplete]");
+    ASSERT_TRUE(winword_.stop());
+    EXPECT_TRUE(documentsIn(winword_.saveFolder()).isEmpty())
+        << documentsIn(winword_.saveFolder()).join(", ").toStdString();
+}
+
+// winword stopped (SIGSTOP) when the signal comes: the run takes it up once its link breaks at
+// the answer limit, and the program ends saying that winword could not be told; winword,
+// continued, keeps what it got as incomplete.
+TEST_P(SignalledWindow, WhileWinwordDoesNotAnswerEndsOnceTheLinkBreaks) {
+    startForm();
+    startExportOfMany(100);
+    const auto winwordPid = static_cast<pid_t>(winword_.process().processId());
+    ASSERT_EQ(::kill(winwordPid, SIGSTOP), 0);
+    signal(GetParam().signal);
+
+    const bool ended = ddexport_.waitForFinished(60000);
+    ::kill(winwordPid, SIGCONT);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(ddexport_.exitCode(), 128 + GetParam().signal);
+    const QString err = QString::fromUtf8(ddexport_.readAllStandardError());
+    EXPECT_TRUE(err.contains(QRegularExpression(
+        QString("^ddexport: interrupted by ") + GetParam().name +
+        " after record \\d+ of 20000: winword could not be told that the document is incomplete")))
+        << err.toStdString();
+    ASSERT_TRUE(winword_.stop());
+    EXPECT_TRUE(documentsIn(winword_.saveFolder()).isEmpty())
+        << documentsIn(winword_.saveFolder()).join(", ").toStdString();
+    EXPECT_EQ(documentsIn(winword_.fallbackFolder()), QStringList{"Document1 (incomplete).docx"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, SignalledWindow,
                          ::testing::Values(SignalCase{"SIGINT", SIGINT},
                                            SignalCase{"SIGTERM", SIGTERM},
@@ -367,9 +420,8 @@ bool catches(qint64 pid, const std::vector<int>& caught) {
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("SigCgt:")) {
             const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
-            return std::all_of(caught.begin(), caught.end(), [mask](int signal) {
-                return (mask >> (signal - 1) & 1U) != 0;
-            });
+            return std::all_of(caught.begin(), caught.end(),
+                               [mask](int signal) { return (mask >> (signal - 1) & 1U) != 0; });
         }
     }
     return false;
