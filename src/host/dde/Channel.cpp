@@ -33,6 +33,7 @@ bool Channel::open(const std::string& service, const std::string& topic) {
     error_.clear();
     kind_ = ChannelError::None;
     lostBecause_.clear();
+    serverLostItsSocket_ = false;
     posted_ = {};
     unwrittenPosts_ = 0;
     if (!connection_) {
@@ -59,6 +60,7 @@ bool Channel::open(const std::string& service, const std::string& topic) {
         // A server that still holds the service's lock is running: something took its socket
         // file away (a cleaner of /tmp), and the server may not have noticed yet.
         if (const std::string lock = lockFilePath(*path); lockIsHeld(lock)) {
+            serverLostItsSocket_ = true;
             std::string program = service;
             std::transform(program.begin(), program.end(), program.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

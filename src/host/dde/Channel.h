@@ -94,6 +94,9 @@ public:
     // refused (empty when the server says nothing more).
     const std::string& lastAnswer() const { return lastAnswer_; }
     ChannelError lastErrorKind() const { return kind_; }
+    // The last open found nobody on the socket while a running server holds the service's
+    // lock: something took the socket file away from it.
+    bool serverLostItsSocket() const { return serverLostItsSocket_; }
 
 private:
     // Sends one frame; true when it was answered with A. Any other answer (one over
@@ -112,6 +115,7 @@ private:
     std::string lastAnswer_;
     ChannelError kind_ = ChannelError::None;
     std::string lostBecause_; // set once the link is lost, until the next open
+    bool serverLostItsSocket_ = false;
     PostedCommands posted_;
     PostWindow window_;
     std::size_t unwrittenPosts_ = 0;

@@ -16,6 +16,9 @@ using namespace std::chrono_literals;
 // A server that this host started has this long to come up (winword listens within a few
 // tens of milliseconds; a loaded machine, or one running a sanitizer build, takes longer).
 constexpr auto startGrace = 10s;
+// A running server whose socket file was taken away listens anew at its next check of the
+// socket, once a second: a few of those, not the whole grace of a start.
+constexpr auto lostSocketGrace = 4s;
 constexpr auto retryPause = 25ms;
 } // namespace
 
@@ -34,7 +37,8 @@ bool Dde::open(const std::string& service, const std::string& topic) {
         return false;
     }
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + startGrace;
+    const auto deadline =
+        Clock::now() + (channel_.serverLostItsSocket() ? lostSocketGrace : startGrace);
     const auto answerTimeout = channel_.answerTimeout();
     bool opened = false;
     while (!opened && Clock::now() < deadline &&
