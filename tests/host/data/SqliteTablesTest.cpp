@@ -5,6 +5,7 @@
 #include "TableFixtures.h"
 #include "host/data/BoundedFile.h"
 #include "host/data/TCursor.h"
+#include "host/data/sqlite/SqliteTable.h"
 #include "host/data/sqlite/SqliteTypes.h"
 
 #include <chrono>
@@ -223,6 +224,8 @@ TEST_F(SqliteTables, aFileLockedByAWriterIsToldAfterABoundedWait) {
     EXPECT_EQ(error,
               "the SQLite file of LOCAL, " + file() + ", cannot be read: database is locked");
     EXPECT_LT(waited, std::chrono::seconds(30));
+    // The open right after the look-up that waited the whole bound does not wait it again.
+    EXPECT_LT(waited, 2 * host::data::sqlite::busyLimit);
     sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(writer);
     EXPECT_EQ(rows(":LOCAL:T"), Rows{{"a"}});

@@ -7,6 +7,8 @@
 #include "host/data/ValueText.h"
 #include "host/system/RegularFile.h"
 
+#include <map>
+#include <mutex>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -52,6 +54,49 @@ bool checkFile(const DatabaseTable& name, std::string* error) {
     return true;
 }
 
+// The files that a read found locked through a whole wait, and when that wait ended. The
+// look-ups of one export (is it a table, is it empty, its fields, its rows) come one after
+// the other: each waiting the whole bound again would keep the user waiting four times as long
+// for the same answer.
+class LockedFiles {
+public:
+    std::chrono::milliseconds waitFor(const std::string& file) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        const auto found = lockedAt_.find(file);
+        if (found != lockedAt_.end() && Clock::now() - found->second < busyLimit) {
+            return std::chrono::milliseconds(0);
+        }
+        return busyLimit;
+    }
+    void note(const std::string& file, bool locked) {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        if (locked) {
+            // Only a read that waited the whole bound starts a new time without waiting.
+            const auto now = Clock::now();
+            const auto [entry, fresh] = lockedAt_.try_emplace(file, now);
+            if (!fresh && now - entry->second >= busyLimit) {
+                entry->second = now;
+            }
+        } else {
+            lockedAt_.erase(file);
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::mutex mutex_;
+    std::map<std::string, Clock::time_point> lockedAt_;
+};
+
+LockedFiles& lockedFiles() {
+    static LockedFiles files;
+    return files;
+}
+
+bool isLocked(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 DatabaseHandle openFile(const DatabaseTable& name, std::string* error) {
     if (!checkFile(name, error)) {
         return nullptr;
@@ -66,7 +111,8 @@ DatabaseHandle openFile(const DatabaseTable& name, std::string* error) {
         return nullptr;
     }
     sqlite3_extended_result_codes(opened, 1);
-    sqlite3_busy_timeout(opened, static_cast<int>(std::chrono::milliseconds(busyLimit).count()));
+    sqlite3_busy_timeout(opened,
+                         static_cast<int>(lockedFiles().waitFor(name.database.target).count()));
     // A file from elsewhere is read as untrusted: its views and triggers may call no function
     // that has effects, and nothing can write it.
     sqlite3_db_config(opened, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -103,6 +149,7 @@ Found find(const DatabaseTable& name, std::string* error) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(listed.get(), 0));
         entries.push_back({"main", text != nullptr ? text : "", "", true});
     }
+    lockedFiles().note(name.database.target, isLocked(rc));
     if (rc != SQLITE_DONE) {
         setError(error, fileOf(name) + ", cannot be read: " + sqlite3_errmsg(database));
         return found;
