@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <shapefil.h>
 
 namespace host::data::samples {
@@ -121,8 +122,77 @@ std::string encode(const std::string& utf8, int codePage) {
 
 // ---------------------------------------------------------------------------------- Paradox
 
+namespace {
+
+// A file that is kept in memory until it is closed, then written whole. pxlib reads and seeks
+// back through its file for every record it puts (some 150 calls a record): on a real file
+// each is a system call, and a table of 200,000 records took 24 s to write.
+class MemoryFile {
+public:
+    // A stream over a new MemoryFile that writes `path` when it is closed (fclose fails when
+    // that write does).
+    static FILE* open(const std::string& path) {
+        auto* file = new MemoryFile(path);
+        FILE* stream = fopencookie(
+            file, "w+",
+            {&MemoryFile::read, &MemoryFile::write, &MemoryFile::seek, &MemoryFile::close});
+        if (stream == nullptr) {
+            delete file;
+        }
+        return stream;
+    }
+
+private:
+    explicit MemoryFile(std::string path) : path_(std::move(path)) {}
+
+    static ssize_t read(void* cookie, char* buffer, size_t size) {
+        auto& file = *static_cast<MemoryFile*>(cookie);
+        const size_t count =
+            file.at_ < file.data_.size() ? std::min(size, file.data_.size() - file.at_) : 0;
+        std::memcpy(buffer, file.data_.data() + file.at_, count);
+        file.at_ += count;
+        return static_cast<ssize_t>(count);
+    }
+    static ssize_t write(void* cookie, const char* buffer, size_t size) {
+        auto& file = *static_cast<MemoryFile*>(cookie);
+        if (file.data_.size() < file.at_ + size) {
+            file.data_.resize(file.at_ + size, '\0');
+        }
+        std::memcpy(file.data_.data() + file.at_, buffer, size);
+        file.at_ += size;
+        return static_cast<ssize_t>(size);
+    }
+    static int seek(void* cookie, off64_t* offset, int whence) {
+        auto& file = *static_cast<MemoryFile*>(cookie);
+        const off64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<off64_t>(file.at_)
+                                                  : static_cast<off64_t>(file.data_.size());
+        if (base + *offset < 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        file.at_ = static_cast<size_t>(base + *offset);
+        *offset = static_cast<off64_t>(file.at_);
+        return 0;
+    }
+    static int close(void* cookie) {
+        std::unique_ptr<MemoryFile> file(static_cast<MemoryFile*>(cookie));
+        std::ofstream out(file->path_, std::ios::binary | std::ios::trunc);
+        out.write(file->data_.data(), static_cast<std::streamsize>(file->data_.size()));
+        out.close();
+        return out ? 0 : -1;
+    }
+
+    std::string path_;
+    std::string data_;
+    size_t at_ = 0;
+};
+
+} // namespace
+
 struct ParadoxWriter::State {
     pxdoc_t* doc = nullptr;
+    FILE* file = nullptr;
     pxblob_t* blob = nullptr;
     std::vector<Column> columns;
     std::vector<const ParadoxType*> types;
@@ -217,8 +287,9 @@ ParadoxWriter::ParadoxWriter(const std::string& path, std::vector<Column> column
         needsBlobFile = needsBlobFile || isBlob(type->code);
     }
     s.doc = PX_new2(quietErrors, nullptr, nullptr, nullptr);
-    if (PX_create_file(s.doc, fields, static_cast<int>(s.columns.size()), path.c_str(),
-                       pxfFileTypNonIndexDB) < 0) {
+    s.file = MemoryFile::open(path);
+    if (s.file == nullptr || PX_create_fp(s.doc, fields, static_cast<int>(s.columns.size()), s.file,
+                                          pxfFileTypNonIndexDB) < 0) {
         return;
     }
     s.doc->px_head->px_doscodepage = codePage;
@@ -269,7 +340,10 @@ bool ParadoxWriter::finish() {
     }
     PX_delete(s.doc);
     s.doc = nullptr;
-    const bool good = s.good;
+    // pxlib leaves a file it was handed open: the table reaches the disk here.
+    const bool written = s.file != nullptr && std::fclose(s.file) == 0;
+    s.file = nullptr;
+    const bool good = s.good && written;
     s.good = false;
     return good;
 }
