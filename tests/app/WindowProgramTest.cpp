@@ -5,6 +5,7 @@
 
 #include "ExportFixture.h"
 #include "TableFixtures.h"
+#include "host/dde/Channel.h"
 #include "support/Within.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -461,5 +463,69 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalledWhileStarting,
                                            SignalCase{"SIGTERM", SIGTERM},
                                            SignalCase{"SIGHUP", SIGHUP}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// Ctrl+C at the terminal signals the whole foreground process group: the winword that the form
+// started is not in it (a session of its own), lives on, and keeps what went out as incomplete
+// while ddexport ends with 130.
+TEST(TerminalInterrupt, ReachesTheProgramAndNotTheWinwordItStarted) {
+    if (!underX()) {
+        GTEST_SKIP() << "needs an X server: ctest runs it under xvfb-run";
+    }
+    fixtures::TableDir tables;
+    std::vector<fixtures::Row> rows;
+    for (int i = 1; i <= 20000; ++i) {
+        rows.push_back({"Name " + std::to_string(i), "City " + std::to_string(i)});
+    }
+    tables.paradox("MANY.DB", {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}}, rows);
+    QTemporaryDir runtime;
+    QTemporaryDir home;
+    QTemporaryDir saved;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    environment.insert("XDG_DATA_HOME", home.path() + "/data");
+    environment.insert("WINWORD_SAVE_DIR", saved.path());
+    const QString socket = runtime.path() + "/dde/WINWORD";
+    QProcess ddexport;
+    ddexport.setProcessEnvironment(environment);
+    // A process group of its own, as a shell gives a job.
+    ddexport.setChildProcessModifier([] { ::setpgid(0, 0); });
+    ddexport.start(QString::fromUtf8(DDEXPORT_BUILD_DIR) + "/bin/ddexport",
+                   {"--work", QString::fromStdString(tables.path())});
+    ASSERT_TRUE(ddexport.waitForStarted(10000));
+    QStringList windows;
+    ASSERT_TRUE(within(20s, [&] { return !(windows = windowsNamed("ddexport", true)).isEmpty(); }));
+    ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", windows.front()}), 0);
+    xdotool({"type", "--delay", "20", "many"});
+    xdotool({"key", "alt+x"});
+    // winword names the document among its titles once the run made it: the records follow.
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    host::dde::Channel titles;
+    const bool documentMade = within(30s, [&] {
+        if (!titles.isOpen() && !titles.open("WINWORD")) {
+            return false;
+        }
+        const auto listed = titles.windowTitles();
+        return listed && std::find(listed->begin(), listed->end(), "Microsoft Word - Document1") !=
+                             listed->end();
+    });
+    const auto group = static_cast<pid_t>(ddexport.processId());
+    ::kill(-group, SIGINT);
+    const bool ended = ddexport.waitForFinished(60000);
+    titles.close();
+    const bool winwordLived = export_tests::stopServerAt(socket);
+    ASSERT_TRUE(documentMade) << "winword's window for the document did not show";
+    ASSERT_TRUE(ended) << "the program did not end";
+
+    EXPECT_EQ(ddexport.exitCode(), 130);
+    EXPECT_TRUE(winwordLived) << "the signal ended winword too";
+    // The header may still have been the whole document.
+    const QString err = QString::fromUtf8(ddexport.readAllStandardError());
+    const QString incomplete = home.path() + "/data/winword/unsaved/Document1 (incomplete).docx";
+    EXPECT_TRUE(err.endsWith(": winword keeps the incomplete document as " + incomplete + "\n") ||
+                err.endsWith(": the document held only the header line and was dropped\n"))
+        << err.toStdString();
+    EXPECT_TRUE(QDir(saved.path()).entryList({"*.docx"}, QDir::Files).isEmpty());
+}
 
 } // namespace
