@@ -6,6 +6,8 @@
 
 #include "ProgramRun.h"
 #include "export/ExportFixture.h"
+#include "support/CaseNames.h"
+#include "support/EndSignals.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -29,11 +31,8 @@ class InterruptedExport : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(logDir.isValid());
-        std::vector<fixtures::Row> rows;
-        for (int i = 1; i <= kRecords; ++i) {
-            rows.push_back({"Name " + std::to_string(i), "City " + std::to_string(i)});
-        }
-        tables.paradox("MANY.DB", {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}}, rows);
+        tables.paradox("MANY.DB", {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}},
+                       fixtures::namesAndCities(kRecords));
     }
     QString work() const { return QString::fromStdString(tables.path()); }
     QString log() const { return logDir.filePath("winword.log"); }
@@ -58,13 +57,8 @@ protected:
     testing_support::RunningWinword winword;
 };
 
-struct SignalCase {
-    const char* name;
-    int signal;
-};
-
 class SignalledExport : public InterruptedExport,
-                        public ::testing::WithParamInterface<SignalCase> {};
+                        public ::testing::WithParamInterface<test_support::EndSignal> {};
 
 TEST_P(SignalledExport, KeepsWhatWentOutAsIncompleteSaysWhereAndExitsWithTheSignal) {
     ASSERT_TRUE(winword.start({"--log", log()}));
@@ -101,11 +95,8 @@ TEST_P(SignalledExport, KeepsWhatWentOutAsIncompleteSaysWhereAndExitsWithTheSign
     EXPECT_TRUE(wholeDocuments().isEmpty()) << wholeDocuments().join(", ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalledExport,
-                         ::testing::Values(SignalCase{"SIGINT", SIGINT},
-                                           SignalCase{"SIGTERM", SIGTERM},
-                                           SignalCase{"SIGHUP", SIGHUP}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledExport, test_support::endSignals(),
+                         test_support::ByName());
 
 // winword stopped (SIGSTOP) in the middle: ddexport's link breaks at its answer limit and it
 // ends with status 1; winword, continued, finds the conversation broken off and keeps what it
@@ -158,11 +149,8 @@ TEST_F(InterruptedExport, AStandardErrorThatNobodyReadsAnyMoreEndsNothing) {
 // before the answer, not that an answer is overdue; the temporary files of that save stay
 // until a winword starts again, which removes them.
 TEST_F(InterruptedExport, AWinwordKilledDuringTheSaveIsNamedAndItsTemporariesGoAtTheNextStart) {
-    std::vector<fixtures::Row> rows;
-    for (int i = 1; i <= 200000; ++i) {
-        rows.push_back({"Name " + std::to_string(i), "City " + std::to_string(i)});
-    }
-    tables.paradox("LARGE.DB", {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}}, rows);
+    tables.paradox("LARGE.DB", {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}},
+                   fixtures::namesAndCities(200000));
     ASSERT_TRUE(winword.start());
     QProcess process;
     process.start(program(), {"export", "LARGE", "--work", work()});

@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2026 the ddexport developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ddexport with its window under a real X server (Xvfb): the form is the program, alone on
-// the screen or under a window manager (openbox) with the word processor's window beside it.
+// the screen or under a window manager (openbox) with the word processor's window beside it;
+// and the signals that end it, idle, with a box open or during an export into a real winword.
 
 #include "ExportFixture.h"
 #include "TableFixtures.h"
 #include "host/dde/Channel.h"
+#include "support/CaseNames.h"
+#include "support/EndSignals.h"
 #include "support/Within.h"
 
 #include <QDir>
@@ -24,6 +27,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::EndSignal;
 using test_support::within;
 using testing_support::readParagraphsWithPandoc;
 
@@ -189,37 +193,22 @@ TEST_F(UnderAWindowManager, WinwordsWindowOpensInsideTheScreenAndTheKeysStayWith
     EXPECT_EQ(ddexport.exitCode(), 0) << ddexport.readAllStandardError().toStdString();
 }
 
-// The window program with a real winword that logs what it executes, and two tables: FEW of three
-// records, MANY of so many that an export of it is still running when a signal lands.
-class WindowSignals : public ::testing::Test {
+// The window program on two tables of its own: FEW of three records, MANY of so many that an
+// export of it is still running when a signal lands.
+class FormProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!underX()) {
             GTEST_SKIP() << "needs an X server: ctest runs it under xvfb-run";
         }
-        std::vector<fixtures::Row> rows;
-        for (int i = 1; i <= kRecords; ++i) {
-            rows.push_back({"Name " + std::to_string(i), "City " + std::to_string(i)});
-        }
         const std::vector<fixtures::Column> columns{{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}};
-        tables_.paradox("MANY.DB", columns, rows);
+        tables_.paradox("MANY.DB", columns, fixtures::namesAndCities(kRecords));
         tables_.paradox("FEW.DB", columns,
                         {{"Smith", "Rome"}, {"Jones", "Oslo"}, {"Brown", "Lima"}});
-        ASSERT_TRUE(winword_.start({"--log", log()}));
-    }
-
-    QString log() const { return logDir_.filePath("winword.log"); }
-    std::vector<std::string> commands() const { return export_tests::executedCommands(log()); }
-    QString incomplete() const {
-        return winword_.fallbackFolder() + "/Document1 (incomplete).docx";
-    }
-    QStringList documentsIn(const QString& folder) const {
-        return QDir(folder).entryList({"*.docx"}, QDir::Files);
     }
 
     // Starts the window program on the tables and waits until its form has the keyboard.
-    void startForm() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    void startForm(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
         environment.insert("XDG_CONFIG_HOME", home_.path() + "/config");
         ddexport_.setProcessEnvironment(environment);
         ddexport_.start(QString::fromUtf8(DDEXPORT_BUILD_DIR) + "/bin/ddexport",
@@ -235,15 +224,41 @@ protected:
         xdotool({"type", "--delay", "20", table});
         xdotool({"key", "alt+x"});
     }
+    void signal(int number) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(ddexport_.processId()), number), 0);
+    }
+    static QStringList documentsIn(const QString& folder) {
+        return QDir(folder).entryList({"*.docx"}, QDir::Files);
+    }
+
+    static constexpr int kRecords = 20000;
+    fixtures::TableDir tables_;
+    QTemporaryDir home_;
+    QProcess ddexport_;
+};
+
+// ... with a real winword that logs what it executes.
+class WindowSignals : public FormProgram {
+protected:
+    void SetUp() override {
+        FormProgram::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(winword_.start({"--log", log()}));
+    }
+
+    QString log() const { return logDir_.filePath("winword.log"); }
+    std::vector<std::string> commands() const { return export_tests::executedCommands(log()); }
+    QString incomplete() const {
+        return winword_.fallbackFolder() + "/Document1 (incomplete).docx";
+    }
     // Exports MANY and waits until `records` of its record lines went through: the header and
     // the new document come first.
     void startExportOfMany(std::size_t records) {
         pushExport("many");
         ASSERT_TRUE(within(60s, [&] { return commands().size() >= records + 2; }))
             << "the export did not get going";
-    }
-    void signal(int number) {
-        ASSERT_EQ(::kill(static_cast<pid_t>(ddexport_.processId()), number), 0);
     }
     // The rows of Document1.docx's table, read by pandoc, once winword has saved it.
     std::size_t savedRows() const {
@@ -256,12 +271,8 @@ protected:
         return table.rows.size();
     }
 
-    static constexpr int kRecords = 20000;
-    fixtures::TableDir tables_;
     QTemporaryDir logDir_;
-    QTemporaryDir home_;
     testing_support::RunningWinword winword_;
-    QProcess ddexport_;
 };
 
 // SIGPIPE (a reader of standard error that went away) ends neither the export under way nor
@@ -278,21 +289,15 @@ TEST_F(WindowSignals, APipeSignalEndsNeitherTheExportNorTheProgram) {
     EXPECT_EQ(ddexport_.exitCode(), 0) << ddexport_.readAllStandardError().toStdString();
 }
 
-// A signal that asks the program to end, with the form idle, with a message box open or in the
-// middle of an export: the program ends with 128 plus the signal, and what went out is kept as
-// an incomplete document, never as a whole one.
-struct SignalCase {
-    const char* name;
-    int signal;
-};
-
 // All that the program says of a signal that stopped no export.
-std::string saysOnlyThatItWasInterrupted(const SignalCase& signal) {
+std::string saysOnlyThatItWasInterrupted(const EndSignal& signal) {
     return std::string("ddexport: interrupted by ") + signal.name + "\n";
 }
 
-class SignalledWindow : public WindowSignals, public ::testing::WithParamInterface<SignalCase> {};
-
+// A signal that asks the program to end, with the form idle, with a message box open or in the
+// middle of an export: the program ends with 128 plus the signal, and what went out is kept as
+// an incomplete document, never as a whole one.
+class SignalledWindow : public WindowSignals, public ::testing::WithParamInterface<EndSignal> {};
 TEST_P(SignalledWindow, IdleAfterAWholeExportEndsTheProgramAndLeavesThatDocumentWhole) {
     startForm();
     pushExport("few");
@@ -407,11 +412,8 @@ TEST_P(SignalledWindow, WhileWinwordDoesNotAnswerEndsOnceTheLinkBreaks) {
     EXPECT_EQ(documentsIn(winword_.fallbackFolder()), QStringList{"Document1 (incomplete).docx"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalledWindow,
-                         ::testing::Values(SignalCase{"SIGINT", SIGINT},
-                                           SignalCase{"SIGTERM", SIGTERM},
-                                           SignalCase{"SIGHUP", SIGHUP}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledWindow, test_support::endSignals(),
+                         test_support::ByName());
 
 // Whether the process `pid` catches every one of `caught` (its SigCgt mask in /proc).
 bool catches(qint64 pid, const std::vector<int>& caught) {
@@ -431,7 +433,7 @@ bool catches(qint64 pid, const std::vector<int>& caught) {
 
 // On any platform (ctest runs it on offscreen): a signal that lands while the program starts,
 // before its form is up, is taken once it is, and ends the program with 128 plus the signal.
-class SignalledWhileStarting : public ::testing::TestWithParam<SignalCase> {};
+class SignalledWhileStarting : public ::testing::TestWithParam<EndSignal> {};
 
 TEST_P(SignalledWhileStarting, EndsTheProgramOnceTheFormIsUp) {
     QTemporaryDir work;
@@ -458,46 +460,25 @@ TEST_P(SignalledWhileStarting, EndsTheProgramOnceTheFormIsUp) {
         << err.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalledWhileStarting,
-                         ::testing::Values(SignalCase{"SIGINT", SIGINT},
-                                           SignalCase{"SIGTERM", SIGTERM},
-                                           SignalCase{"SIGHUP", SIGHUP}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, SignalledWhileStarting, test_support::endSignals(),
+                         test_support::ByName());
 
 // Ctrl+C at the terminal signals the whole foreground process group: the winword that the form
 // started is not in it (a session of its own), lives on, and keeps what went out as incomplete
 // while ddexport ends with 130.
-TEST(TerminalInterrupt, ReachesTheProgramAndNotTheWinwordItStarted) {
-    if (!underX()) {
-        GTEST_SKIP() << "needs an X server: ctest runs it under xvfb-run";
-    }
-    fixtures::TableDir tables;
-    std::vector<fixtures::Row> rows;
-    for (int i = 1; i <= 20000; ++i) {
-        rows.push_back({"Name " + std::to_string(i), "City " + std::to_string(i)});
-    }
-    tables.paradox("MANY.DB", {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}}, rows);
+class TerminalInterrupt : public FormProgram {};
+
+TEST_F(TerminalInterrupt, ReachesTheProgramAndNotTheWinwordItStarted) {
     QTemporaryDir runtime;
-    QTemporaryDir home;
     QTemporaryDir saved;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    environment.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    environment.insert("XDG_DATA_HOME", home.path() + "/data");
+    environment.insert("XDG_DATA_HOME", home_.path() + "/data");
     environment.insert("WINWORD_SAVE_DIR", saved.path());
-    const QString socket = runtime.path() + "/dde/WINWORD";
-    QProcess ddexport;
-    ddexport.setProcessEnvironment(environment);
     // A process group of its own, as a shell gives a job.
-    ddexport.setChildProcessModifier([] { ::setpgid(0, 0); });
-    ddexport.start(QString::fromUtf8(DDEXPORT_BUILD_DIR) + "/bin/ddexport",
-                   {"--work", QString::fromStdString(tables.path())});
-    ASSERT_TRUE(ddexport.waitForStarted(10000));
-    QStringList windows;
-    ASSERT_TRUE(within(20s, [&] { return !(windows = windowsNamed("ddexport", true)).isEmpty(); }));
-    ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", windows.front()}), 0);
-    xdotool({"type", "--delay", "20", "many"});
-    xdotool({"key", "alt+x"});
+    ddexport_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    startForm(environment);
+    pushExport("many");
     // winword names the document among its titles once the run made it: the records follow.
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     host::dde::Channel titles;
@@ -509,23 +490,22 @@ TEST(TerminalInterrupt, ReachesTheProgramAndNotTheWinwordItStarted) {
         return listed && std::find(listed->begin(), listed->end(), "Microsoft Word - Document1") !=
                              listed->end();
     });
-    const auto group = static_cast<pid_t>(ddexport.processId());
-    ::kill(-group, SIGINT);
-    const bool ended = ddexport.waitForFinished(60000);
+    ::kill(-static_cast<pid_t>(ddexport_.processId()), SIGINT);
+    const bool ended = ddexport_.waitForFinished(60000);
     titles.close();
-    const bool winwordLived = export_tests::stopServerAt(socket);
-    ASSERT_TRUE(documentMade) << "winword's window for the document did not show";
+    const bool winwordLived = export_tests::stopServerAt(runtime.path() + "/dde/WINWORD");
+    ASSERT_TRUE(documentMade) << "winword did not name the document";
     ASSERT_TRUE(ended) << "the program did not end";
 
-    EXPECT_EQ(ddexport.exitCode(), 130);
+    EXPECT_EQ(ddexport_.exitCode(), 130);
     EXPECT_TRUE(winwordLived) << "the signal ended winword too";
     // The header may still have been the whole document.
-    const QString err = QString::fromUtf8(ddexport.readAllStandardError());
-    const QString incomplete = home.path() + "/data/winword/unsaved/Document1 (incomplete).docx";
+    const QString err = QString::fromUtf8(ddexport_.readAllStandardError());
+    const QString incomplete = home_.path() + "/data/winword/unsaved/Document1 (incomplete).docx";
     EXPECT_TRUE(err.endsWith(": winword keeps the incomplete document as " + incomplete + "\n") ||
                 err.endsWith(": the document held only the header line and was dropped\n"))
         << err.toStdString();
-    EXPECT_TRUE(QDir(saved.path()).entryList({"*.docx"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(documentsIn(saved.path()).isEmpty());
 }
 
 } // namespace

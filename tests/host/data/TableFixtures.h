@@ -11,12 +11,23 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fixtures {
 
 using host::data::samples::Cell;
 using host::data::samples::Column;
 using host::data::samples::Row;
+
+// `count` records of a NAME and a CITY: "Name 1", "City 1", "Name 2", ...
+inline std::vector<Row> namesAndCities(int count) {
+    std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        rows.push_back({"Name " + std::to_string(i), "City " + std::to_string(i)});
+    }
+    return rows;
+}
 
 // A fresh working directory for one test, with the session that resolves names in it.
 class TableDir {
