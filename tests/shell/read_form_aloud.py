@@ -74,8 +74,10 @@ def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def named(app, name, role=None):
-    return [n for n in tree(app)
+def named(app, name, role=None, nodes=None):
+    """The objects of the name (and role): from a walk of the whole tree, or from `nodes`, one
+    walk kept for many look-ups (each walk asks the form for every object again)."""
+    return [n for n in (tree(app) if nodes is None else nodes)
             if n.name == name and (role is None or n.getRole() == role)]
 
 
@@ -310,12 +312,13 @@ def main():
                                 text=True).stdout.split()[0]
         xdotool('windowfocus', '--sync', window)
 
+        nodes = list(tree(app))
         for name in MAIN_PAGE_NAMES:
-            check(any(showing(n) for n in named(app, name)), 'main page shows "%s"' % name)
-        check(not any(n.name.startswith('&') or '&' in n.name for n in tree(app)),
+            check(any(showing(n) for n in named(app, name, nodes=nodes)),
+                  'main page shows "%s"' % name)
+        check(not any(n.name.startswith('&') or '&' in n.name for n in nodes),
               'no name carries a hot-key mark')
         qt_version = tuple(int(part) for part in app.get_toolkit_version().split('.')[:2])
-        nodes = list(tree(app))
         for name, accessible_name in MAIN_PAGE_OBJECTS:
             found = [n for n in nodes if identifies(identifier(n), name, qt_version)]
             check(len(found) == 1, 'one object identifies itself as "%s" (got %d)'
@@ -331,7 +334,7 @@ def main():
             check(later == 'Help' and driver.poll() is None,
                   'the form lives on after a client asks all properties at once (%s; then the '
                   'name: %r)' % (answer, later))
-        field = [n for n in named(app, 'Export table:')]
+        field = named(app, 'Export table:', nodes=nodes)
         check(bool(field), 'the export-table field is named by its caption')
 
         # The form opens with the focus in the export-table field.
@@ -341,37 +344,38 @@ def main():
         xdotool('type', '--delay', '40', 'customer')
         xdotool('key', 'Tab')
         eventually(lambda: list_items(app, 'Selected fields :'), ['NAME', 'CITY', 'PHONE'])
+        nodes = list(tree(app))
         for caption, items in (('Selected fields :', ['NAME', 'CITY', 'PHONE']),
                                ('Non-Selected fields :', [])):
-            lists = named(app, caption, pyatspi.ROLE_LIST)
+            lists = named(app, caption, pyatspi.ROLE_LIST, nodes)
             check(len(lists) == 1, 'one list named "%s"' % caption)
             if lists:
                 shown = [lists[0].getChildAtIndex(i).name for i in range(lists[0].childCount)]
                 check(shown == items, '"%s" reads %s (got %s)' % (caption, items, shown))
-        selected = named(app, 'Selected fields :', pyatspi.ROLE_LIST)
+        selected = named(app, 'Selected fields :', pyatspi.ROLE_LIST, nodes)
         if selected:
             current = [c.name for c in tree(selected[0])
                        if c.getState().contains(pyatspi.STATE_SELECTED)]
             check(current == ['NAME'], 'the current item of the selected list is NAME (got %s)'
                   % current)
-        count = named(app, 'Record count')
+        count = named(app, 'Record count', nodes=nodes)
         check(bool(count) and count[0].description == '3 records',
               'the record count reads "3 records" (got %r)' % (count[0].description if count else None))
 
-        edits = [n for n in tree(app)
+        edits = [n for n in nodes
                  if n.getRole() == pyatspi.ROLE_TEXT and 'Export table:' in labelled_by(n)]
         check(len(edits) == 1 and edits[0].name == 'Export table:',
               'the export-table edit is found by its label "Export table:"')
 
         for caption, keys in (('Export', 'Alt+X'), ('Done', 'Alt+D'), ('>> Select >>', 'Alt+S'),
                               ('<< Un-select <<', 'Alt+U'), ('Help', 'Alt+H')):
-            buttons = named(app, caption, pyatspi.ROLE_PUSH_BUTTON)
+            buttons = named(app, caption, pyatspi.ROLE_PUSH_BUTTON, nodes)
             bindings = [b.queryAction().getKeyBinding(0) for b in buttons if showing(b)]
             check(bindings == [keys], 'pressing "%s" is bound to %s (got %s)'
                   % (caption, keys, bindings))
         for arrow in ('Non-selected field up', 'Non-selected field down', 'Selected field up',
                       'Selected field down'):
-            check(len(named(app, arrow, pyatspi.ROLE_PUSH_BUTTON)) == 1,
+            check(len(named(app, arrow, pyatspi.ROLE_PUSH_BUTTON, nodes)) == 1,
                   'the arrow "%s" is a button' % arrow)
         check(press(app, 'Selected field down',
                     lambda: list_items(app, 'Selected fields :') == ['CITY', 'NAME', 'PHONE']),
