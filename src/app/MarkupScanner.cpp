@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kMaxName = 1024;
 constexpr std::size_t kMaxNamespace = 4096;
 constexpr std::size_t kMaxDepth = 1024;
+// A document's tags are mostly the same few, again and again; longer or rarer ones are read.
+constexpr std::size_t kMostKnownTags = 64;
+constexpr std::size_t kLongestKnownTag = 128;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -68,6 +71,7 @@ MarkupScanner::MarkupScanner(std::string_view namespaceUri, Listener& listener)
 
 MarkupScanner::MarkupScanner(const MarkupScanner& from, Listener& listener) : MarkupScanner(from) {
     listener_ = &listener;
+    ++bindingsChanged_; // the known tags' wants were the other listener's
 }
 
 bool MarkupScanner::standsBetweenTags() const {
@@ -100,13 +104,28 @@ bool MarkupScanner::feed(std::string_view bytes) {
                     return true;
                 }
             }
-            at = open + 1;
-            if (const char* after = wholeTag(at, end)) {
-                at = after;
+            if (KnownTag* tag = knownTagAt(open, end)) {
+                const std::string_view name(tag->bytes.data() + tag->nameAt, tag->nameSize);
+                if (tag->closing) {
+                    endTagEnded(name, tag);
+                } else {
+                    startTagEnded(name, tag->selfClosing ? TagEnd::SelfClosing : TagEnd::Open, tag);
+                }
                 if (!error_.empty()) {
                     return false;
                 }
+                at = open + tag->bytes.size();
+                continue;
+            }
+            at = open + 1;
+            if (const char* after = wholeTag(at, end)) {
+                if (!error_.empty()) {
+                    return false;
+                }
+                learnTag(open, after);
+                at = after;
             } else {
+                lastTag_ = -1;
                 state_ = State::Open;
             }
             continue;
@@ -227,6 +246,61 @@ const char* MarkupScanner::wholeTag(const char* at, const char* end) {
         }
         ++p;
     }
+}
+
+MarkupScanner::KnownTag* MarkupScanner::knownTagAt(const char* open, const char* end) {
+    if (lastTag_ < 0) {
+        return nullptr;
+    }
+    KnownTag& last = knownTags_[static_cast<std::size_t>(lastTag_)];
+    const std::size_t left = static_cast<std::size_t>(end - open);
+    for (std::size_t tried = 0, i = last.nextLast; tried < last.nextCount; ++tried) {
+        i = i + 1 < last.nextCount ? i + 1 : 0;
+        KnownTag& tag = knownTags_[static_cast<std::size_t>(last.next[i])];
+        const std::size_t size = tag.bytes.size();
+        if (left >= size && std::memcmp(open, tag.bytes.data(), size) == 0) {
+            last.nextLast = i;
+            lastTag_ = last.next[i];
+            return &tag;
+        }
+    }
+    return nullptr;
+}
+
+void MarkupScanner::learnTag(const char* open, const char* after) {
+    const std::string_view bytes(open, static_cast<std::size_t>(after - open));
+    int found = -1;
+    if (bytes.size() <= kLongestKnownTag && bytes.find('\n') == std::string_view::npos) {
+        for (std::size_t i = 0; i < knownTags_.size() && found < 0; ++i) {
+            if (knownTags_[i].bytes == bytes) {
+                found = static_cast<int>(i);
+            }
+        }
+        if (found < 0 && knownTags_.size() < kMostKnownTags) {
+            KnownTag tag;
+            tag.bytes.assign(bytes);
+            tag.closing = bytes[1] == '/';
+            tag.selfClosing = !tag.closing && bytes[bytes.size() - 2] == '/';
+            tag.nameAt = tag.closing ? 2 : 1;
+            std::size_t nameEnd = tag.nameAt;
+            while (nameEnd < bytes.size() && isNameChar(bytes[nameEnd])) {
+                ++nameEnd;
+            }
+            tag.nameSize = nameEnd - tag.nameAt;
+            found = static_cast<int>(knownTags_.size());
+            knownTags_.push_back(std::move(tag));
+        }
+    }
+    if (lastTag_ >= 0 && found >= 0) {
+        KnownTag& last = knownTags_[static_cast<std::size_t>(lastTag_)];
+        if (last.nextCount < last.next.size()) {
+            last.next[last.nextCount++] = found;
+        } else {
+            last.next[last.nextReplaced] = found;
+            last.nextReplaced = (last.nextReplaced + 1) % last.next.size();
+        }
+    }
+    lastTag_ = found;
 }
 
 bool MarkupScanner::finish() {
@@ -416,7 +490,7 @@ bool MarkupScanner::step(char c) {
     return true;
 }
 
-bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end) {
+bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end, KnownTag* known) {
     const bool selfClosing = end == TagEnd::SelfClosing;
     state_ = State::Text;
     if (openStarts_.size() >= kMaxDepth) {
@@ -428,10 +502,11 @@ bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end) {
             bindings_.push_back(Binding{depth, std::move(prefix), uri == namespaceUri_});
         }
         resolvedValid_ = false;
+        ++bindingsChanged_;
         declared_.clear();
     }
     std::string_view local;
-    const bool ours = inNamespace(name, local);
+    const bool ours = known != nullptr ? inNamespace(*known, local) : inNamespace(name, local);
     bool more = !ours || listener_->start(local);
     if (selfClosing) {
         more = more && (!ours || listener_->end(local));
@@ -446,7 +521,7 @@ bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end) {
     return true;
 }
 
-bool MarkupScanner::endTagEnded(std::string_view name) {
+bool MarkupScanner::endTagEnded(std::string_view name, KnownTag* known) {
     state_ = State::Text;
     if (openStarts_.empty()) {
         return fail("the end tag </" + std::string(name) + "> closes no element");
@@ -457,7 +532,7 @@ bool MarkupScanner::endTagEnded(std::string_view name) {
                     std::string(open) + ">");
     }
     std::string_view local;
-    if (inNamespace(name, local)) {
+    if (known != nullptr ? inNamespace(*known, local) : inNamespace(name, local)) {
         stopped_ = !listener_->end(local);
     }
     openNames_.resize(openStarts_.back());
@@ -482,6 +557,14 @@ bool MarkupScanner::inNamespace(std::string_view name, std::string_view& local) 
     return resolve(prefix);
 }
 
+void MarkupScanner::resolve(KnownTag& tag) {
+    const std::string_view name(tag.bytes.data() + tag.nameAt, tag.nameSize);
+    std::string_view local;
+    tag.ours = inNamespace(name, local) && listener_->wants(local);
+    tag.localAt = tag.nameAt + static_cast<std::size_t>(local.data() - name.data());
+    tag.resolvedAt = bindingsChanged_;
+}
+
 bool MarkupScanner::resolve(std::string_view prefix) {
     if (resolvedValid_ && sameName(prefix, resolvedPrefix_)) {
         return resolvedOurs_;
@@ -503,6 +586,7 @@ void MarkupScanner::dropBindings(std::size_t depth) {
     while (!bindings_.empty() && bindings_.back().depth == depth) {
         bindings_.pop_back();
         resolvedValid_ = false;
+        ++bindingsChanged_;
     }
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ public:
         // Each gives false once the listener needs no more: the scanner reads nothing further.
         virtual bool start(std::string_view localName) = 0;
         virtual bool end(std::string_view localName) = 0;
+        // Whether start() and end() do anything for elements of this name: for one that they
+        // do not (they give true and change nothing), the scanner may leave them uncalled.
+        virtual bool wants(std::string_view /*localName*/) const { return true; }
     };
 
     MarkupScanner(std::string_view namespaceUri, Listener& listener);
@@ -75,10 +79,48 @@ private:
 
     MarkupScanner(const MarkupScanner&) = default;
 
+    // A tag read before, byte for byte, that lies whole in one line and declares no namespace:
+    // reading it again gives the same, so its bytes are compared, not read.
+    struct KnownTag {
+        std::string bytes; // from its "<" to its ">"
+        std::size_t nameAt = 0;
+        std::size_t nameSize = 0;
+        bool closing = false;
+        bool selfClosing = false;
+        // Whether its name is in the namespace and the listener wants it, and its local part,
+        // while the namespace declarations and the listener stand as they did at `resolvedAt`.
+        bool ours = false;
+        std::size_t localAt = 0;
+        std::uint64_t resolvedAt = 0;
+        // The known tags that came next (a tag may be followed by several, in turn).
+        std::array<int, 8> next{};
+        std::size_t nextCount = 0;
+        std::size_t nextReplaced = 0; // once every place is taken, the next one to reuse
+        // Which of them came last: tags that follow one tag in turn are tried in that turn.
+        std::size_t nextLast = 0;
+    };
+
     bool step(char c);
     enum class TagEnd { Open, SelfClosing }; // "<name>" or "<name/>"
-    bool startTagEnded(std::string_view name, TagEnd end);
-    bool endTagEnded(std::string_view name);
+    // `known`, when the tag is a known one, spares resolving its name.
+    bool startTagEnded(std::string_view name, TagEnd end, KnownTag* known = nullptr);
+    bool endTagEnded(std::string_view name, KnownTag* known = nullptr);
+    // The tag at `open` (its "<"), if it lies whole before `end` and is one of those that
+    // followed the last known tag before; or null.
+    KnownTag* knownTagAt(const char* open, const char* end);
+    // Notes the tag just read at [open, after) as known, as the one after the last.
+    void learnTag(const char* open, const char* after);
+    bool inNamespace(KnownTag& tag, std::string_view& local) {
+        if (tag.resolvedAt != bindingsChanged_) {
+            resolve(tag);
+        }
+        local = std::string_view(tag.bytes.data() + tag.localAt,
+                                 tag.nameAt + tag.nameSize - tag.localAt);
+        return tag.ours;
+    }
+    // Whether the known tag's name is in the namespace as the declarations stand now, and
+    // wanted by the listener.
+    void resolve(KnownTag& tag);
     // Reads a tag that lies whole in the piece at `at` (just after its "<") and declares no
     // namespace: what follows it, or null when it is no such tag (the states take it then).
     const char* wholeTag(const char* at, const char* end);
@@ -105,6 +147,9 @@ private:
     bool resolvedOurs_ = false;
     bool resolvedValid_ = false;
     std::vector<std::pair<std::string, std::string>> declared_; // by the tag being read
+    std::uint64_t bindingsChanged_ = 1; // counts the changes of bindings_ and of the listener
+    std::vector<KnownTag> knownTags_;
+    int lastTag_ = -1; // the known tag just read, if the tag just read was one
     std::uint64_t line_ = 1;
     bool stopped_ = false; // the listener is done
     std::string error_;

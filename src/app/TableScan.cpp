@@ -97,6 +97,10 @@ bool TableShape::end(std::string_view name) {
     return !done();
 }
 
+bool TableShape::wants(std::string_view name) const {
+    return name == names_.table || name == names_.row || name == names_.cell;
+}
+
 TableShape TableShape::countingOn(std::int64_t rowsBefore, std::int64_t rows) const {
     TableShape shape = *this;
     shape.row_ += rowsBefore;

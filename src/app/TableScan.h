@@ -35,6 +35,7 @@ public:
     bool done() const { return finished_ || !problem_.empty(); }
     bool start(std::string_view name) override;
     bool end(std::string_view name) override;
+    bool wants(std::string_view name) const override;
 
     bool sawTable() const { return depth_ > 0 || finished_; }
     bool finished() const { return finished_; }

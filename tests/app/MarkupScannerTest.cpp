@@ -54,6 +54,14 @@ void PrintTo(const ScanCase& c, std::ostream* out) {
 
 const std::string ours = R"(xmlns:o="urn:example:ours")";
 
+std::string repeated(std::string_view text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 const ScanCase scanCases[] = {
     {"prefixed", "<o:a " + ours + "><o:b/><o:c>text</o:c></o:a>", "<a<b>b<c>c>a"},
     {"default namespace", R"(<a xmlns="urn:example:ours"><b>x</b></a>)", "<a<b>b>a"},
@@ -81,6 +89,22 @@ const ScanCase scanCases[] = {
     {"lt that begins nothing", "<a>< b</a>", "error: a '<' that begins no tag"},
     {"the line is counted in every construct", "<a>\n<!--\n-->\n<![CDATA[\n]]>\n<b x='\n'>\n</c>",
      "error: the end tag </c> does not match <b> at line 8"},
+    // Tags that come again are compared with those read before rather than read again: what
+    // they mean must still follow from where they stand.
+    {"a tag that comes again under another binding of its prefix",
+     "<o:a " + ours +
+         R"(><o:b/><o:b/><o:c xmlns:o="urn:other"><o:b/><o:b/></o:c><o:b/><o:b/></o:a>)",
+     "<a<b>b<b>b<b>b<b>b>a"},
+    {"an end tag that came after a tag before and closes another element now",
+     "<o:a " + ours + "><o:b><o:d/></o:b><o:c><o:d/></o:b></o:c></o:a>",
+     "error: the end tag </o:b> does not match <o:c> at line 1"},
+    {"a tag that comes again deeper than elements may nest", repeated("<a>", 1025) + "</a>",
+     "error: elements nested deeper than 1024"},
+    {"lines between tags that come again", "<a>\n<b/>\n<b/> <b/>\n<b/>\n</a></a>",
+     "error: the end tag </a> closes no element at line 5"},
+    {"tags that differ from one read before only in their last bytes",
+     "<o:a " + ours + R"(><o:b x="1"/><o:b x="1"/><o:b x="12"/><o:bc/><o:b x="1"/></o:a>)",
+     "<a<b>b<b>b<b>b<bc>bc<b>b>a"},
 };
 
 class MarkupScan : public ::testing::TestWithParam<ScanCase> {};
@@ -107,6 +131,38 @@ TEST(MarkupScanner, ReadsNothingOnceTheListenerIsDone) {
     EXPECT_TRUE(scanner.feed("<o:a " + ours + "><o:b/> and then <<< no markup at all"));
     EXPECT_TRUE(scanner.finish());
     EXPECT_EQ(recorder.events, "<a");
+}
+
+TEST(MarkupScanner, ReadsNothingOnceTheListenerIsDoneWithATagThatCameBefore) {
+    Recorder recorder;
+    recorder.stopAt = 8; // "<a<b>b<b": at the second <o:b/>
+    app::MarkupScanner scanner(kNamespace, recorder);
+    EXPECT_TRUE(scanner.feed("<o:a " + ours + "><o:b/><o:b/><o:b/> and then <<< no markup"));
+    EXPECT_TRUE(scanner.finish());
+    EXPECT_EQ(recorder.events, "<a<b>b<b");
+}
+
+// Wants the elements of one name only: the others may pass it by.
+class OneName final : public app::MarkupScanner::Listener {
+public:
+    explicit OneName(std::string name) : name_(std::move(name)) {}
+    bool start(std::string_view) override { return true; }
+    bool end(std::string_view) override { return true; }
+    bool wants(std::string_view name) const override { return name == name_; }
+
+private:
+    std::string name_;
+};
+
+TEST(MarkupScanner, ACopyTellsItsOwnListenerOfEveryElementThatListenerWants) {
+    OneName onlyB("b");
+    app::MarkupScanner first(kNamespace, onlyB);
+    ASSERT_TRUE(first.feed("<o:a " + ours + "><o:b/><o:c/><o:b/><o:c/><o:b/><o:c/>"));
+    Recorder recorder;
+    app::MarkupScanner copy(first, recorder);
+    ASSERT_TRUE(copy.feed("<o:b/><o:c/><o:b/><o:c/></o:a>"));
+    EXPECT_TRUE(copy.finish());
+    EXPECT_EQ(recorder.events, "<b>b<c>c<b>b<c>c>a");
 }
 
 } // namespace
