@@ -15,7 +15,8 @@ namespace {
 constexpr std::size_t kPiece = 512 * 1024;
 // A piece that holds no row start after this much is read by one scanner from there on.
 constexpr std::size_t kLongestPiece = 16 * kPiece;
-constexpr int kMostHelpers = 4;
+// Helpers beside the reading thread, which reads a piece itself whenever they are busy.
+constexpr int kMostHelpers = 3;
 constexpr std::size_t kPiecesPerHelper = 2;
 constexpr std::int64_t kAnyRows = std::numeric_limits<std::int64_t>::max();
 // A row's start tag, "<row" or "<prefix:row", is looked for only with names this long.
@@ -163,10 +164,11 @@ struct TableScan::Piece {
 };
 
 int TableScan::helpersHere() {
-    // One a processor: the calling thread's share (inflating the part) is about a third of
-    // the helpers' (scanning it), and it waits whenever the pieces on their way are full.
+    // The calling thread is one of the processors: its own share (inflating the part) is
+    // about a third of the scan's, and it reads a piece itself whenever the helpers have
+    // enough on their way. A helper more than the processors would only wait for one.
     const int processors = QThread::idealThreadCount();
-    return processors <= 1 ? 0 : std::min(processors, kMostHelpers);
+    return std::clamp(processors - 1, 0, kMostHelpers);
 }
 
 TableScan::TableScan(const TableNames& names, std::int64_t rows, int cells, int helpers)
@@ -302,13 +304,22 @@ void TableScan::handOut(std::size_t size, PartEnd end) {
     held_->resize(size);
     piece->bytes = std::exchange(held_, std::move(next));
     piece->last = end == PartEnd::Held;
-    piece->read = QtConcurrent::run(helpers_.get(),
-                                    [piece, cut = cutScanner_.get(), shape = cutShape_.get()] {
-                                        piece->readFrom(*cut, *shape);
-                                    });
+    const auto most = kPiecesPerHelper * static_cast<std::size_t>(helpers_->maxThreadCount());
+    const auto onTheirWay =
+        std::count_if(pieces_.begin(), pieces_.end(),
+                      [](const std::shared_ptr<Piece>& p) { return !p->read.isFinished(); });
+    if (static_cast<std::size_t>(onTheirWay) >= most) {
+        // The helpers have enough: this thread reads the piece rather than wait for them.
+        piece->readFrom(*cutScanner_, *cutShape_);
+        piece->read = QtFuture::makeReadyFuture();
+    } else {
+        piece->read = QtConcurrent::run(helpers_.get(),
+                                        [piece, cut = cutScanner_.get(), shape = cutShape_.get()] {
+                                            piece->readFrom(*cut, *shape);
+                                        });
+    }
     pieces_.push_back(std::move(piece));
     // Only a few pieces wait: memory stays flat however long the part.
-    const auto most = kPiecesPerHelper * static_cast<std::size_t>(helpers_->maxThreadCount());
     while (phase_ == Phase::SideBySide && !ended_ && pieces_.size() > most) {
         pieces_.front()->read.waitForFinished();
         countReadPieces(Pieces::ReadSoFar);

@@ -60,7 +60,8 @@ private:
 
 // Reads a document part's bytes, as they stream past, into a TableShape. Once the table's
 // first row has passed, the rest is cut into pieces of half a megabyte, each just before a
-// row's start tag, and helper threads read the pieces side by side, each from the state the
+// row's start tag, and helper threads (and the calling thread, while the helpers have enough on
+// their way) read the pieces side by side, each from the state the
 // scanner had at the cut. A piece counts once the piece before it has ended in that same
 // state, which makes its reading the one a single scan would have made. A piece that does not
 // (or that finds anything wrong) is read again by one scanner from the true state, so that
@@ -87,7 +88,8 @@ public:
     // Once done() or finish(): what was found.
     const TableShape& shape() const { return *shape_; }
 
-    // As many as the processors this process may run on, at most 4: none on one processor.
+    // One fewer than the processors this process may run on, at most 3: the calling thread
+    // reads pieces too.
     static int helpersHere();
 
 private:

@@ -70,7 +70,8 @@ constexpr int kRawDeflateWindowBits = -15;
 constexpr int kMemoryLevel = 8;
 // What deflate may look back at: the end of the piece before primes the next.
 constexpr std::size_t kWindow = 32 * 1024;
-constexpr int kMostHelpers = 3;
+// Helpers beside the writing thread, which deflates a piece itself whenever they are busy.
+constexpr int kMostHelpers = 2;
 // Pieces on their way for each helper: enough to keep them busy, few enough for flat memory.
 constexpr std::size_t kPiecesPerHelper = 2;
 // Both zlib's counters are 32 bits wide: a piece is at most 1 GiB.
@@ -81,8 +82,8 @@ constexpr std::size_t kMostInAPiece = std::size_t{1} << 30;
 // A piece of the part's text and what deflate made of it: a run of deflate blocks ended on a
 // byte boundary (a sync flush), never the last block of the stream.
 struct DeflatedPart::Piece {
-    std::shared_ptr<const std::string> text;
-    std::shared_ptr<const std::string> before; // the piece before it, or null
+    std::string text;
+    std::string before; // the end of the piece before it
     std::string deflated;
     std::uint32_t crc = 0;
     bool ok = false;
@@ -95,17 +96,14 @@ struct DeflatedPart::Piece {
             return;
         }
         bool good = true;
-        if (before != nullptr && !before->empty()) {
-            const std::size_t primed = std::min(kWindow, before->size());
-            good = deflateSetDictionary(&stream,
-                                        reinterpret_cast<const Bytef*>(before->data()) +
-                                            (before->size() - primed),
-                                        static_cast<uInt>(primed)) == Z_OK;
+        if (!before.empty()) {
+            good = deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(before.data()),
+                                        static_cast<uInt>(before.size())) == Z_OK;
         }
         // The bound of the whole piece, and room for the flush's marker.
-        deflated.resize(deflateBound(&stream, static_cast<uLong>(text->size())) + 16);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text->data()));
-        stream.avail_in = static_cast<uInt>(text->size());
+        deflated.resize(deflateBound(&stream, static_cast<uLong>(text.size())) + 16);
+        stream.next_in = reinterpret_cast<Bytef*>(text.data());
+        stream.avail_in = static_cast<uInt>(text.size());
         stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
         stream.avail_out = static_cast<uInt>(deflated.size());
         // All of it in one call: with room left over, nothing of the flush is held back.
@@ -114,18 +112,17 @@ struct DeflatedPart::Piece {
         deflated.resize(deflated.size() - stream.avail_out);
         deflateEnd(&stream);
         crc = static_cast<std::uint32_t>(
-            crc32_z(0, reinterpret_cast<const Bytef*>(text->data()), text->size()));
-        before.reset();
+            crc32_z(0, reinterpret_cast<const Bytef*>(text.data()), text.size()));
         ok = good;
     }
 };
 
 int DeflatedPart::helpersHere() {
-    // One a processor: the writing thread makes markup far faster than deflate packs it and
-    // mostly waits, so that the busy threads stay about as many as the processors. Fewer
-    // leaves a processor of two idle for most of a large save.
+    // The writing thread is one of the processors: it makes markup far faster than deflate
+    // packs it, and deflates a piece itself whenever the helpers have enough on their way. A
+    // helper more than the processors would only wait for one, and take time from the rest.
     const int processors = QThread::idealThreadCount();
-    return processors <= 1 ? 0 : std::min(processors, kMostHelpers);
+    return std::clamp(processors - 1, 0, kMostHelpers);
 }
 
 DeflatedPart::DeflatedPart(std::FILE* file, int helpers) : file_(file) {
@@ -142,25 +139,68 @@ DeflatedPart::~DeflatedPart() {
 }
 
 bool DeflatedPart::write(std::string_view data) {
-    if (!ok_ || finished_ || data.empty()) {
-        return ok_ && !finished_;
+    for (std::size_t at = 0; at < data.size() && ok_ && !finished_; at += kMostInAPiece) {
+        std::string piece = spare();
+        piece.assign(data.substr(at, kMostInAPiece));
+        writePiece(std::move(piece));
     }
-    size_ += data.size();
-    for (std::size_t at = 0; at < data.size() && ok_; at += kMostInAPiece) {
-        auto piece = std::make_shared<Piece>();
-        piece->text = std::make_shared<const std::string>(data.substr(at, kMostInAPiece));
-        piece->before = std::exchange(last_, piece->text);
-        if (helpers_ == nullptr) {
-            piece->deflateIt();
-            ok_ = writeOut(*piece);
-            continue;
-        }
+    return ok_ && !finished_;
+}
+
+bool DeflatedPart::writeBuffer(std::string&& data) {
+    if (data.size() > kMostInAPiece) {
+        const bool written = write(std::string_view(data));
+        data.clear();
+        return written;
+    }
+    if (!data.empty() && ok_ && !finished_) {
+        writePiece(std::move(data));
+    }
+    data.clear();
+    return ok_ && !finished_;
+}
+
+std::string DeflatedPart::spare() {
+    if (spareTexts_.empty()) {
+        return {};
+    }
+    std::string text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+    text.clear();
+    return text;
+}
+
+void DeflatedPart::writePiece(std::string text) {
+    size_ += text.size();
+    auto piece = std::make_shared<Piece>();
+    piece->before = std::move(window_);
+    // The end of this piece primes the next one.
+    const std::size_t primed = std::min(kWindow, text.size());
+    window_.assign(text, text.size() - primed, primed);
+    piece->text = std::move(text);
+    if (!spareDeflated_.empty()) {
+        piece->deflated = std::move(spareDeflated_.back());
+        spareDeflated_.pop_back();
+    }
+    if (helpers_ == nullptr) {
+        piece->deflateIt();
+        ok_ = writeOut(*piece);
+        return;
+    }
+    const std::size_t most =
+        kPiecesPerHelper * static_cast<std::size_t>(helpers_->maxThreadCount());
+    const auto onTheirWay =
+        std::count_if(pending_.begin(), pending_.end(),
+                      [](const std::shared_ptr<Piece>& p) { return !p->done.isFinished(); });
+    if (static_cast<std::size_t>(onTheirWay) >= most) {
+        // The helpers have enough: this thread deflates the piece rather than wait for them.
+        piece->deflateIt();
+        piece->done = QtFuture::makeReadyFuture();
+    } else {
         piece->done = QtConcurrent::run(helpers_.get(), [piece] { piece->deflateIt(); });
-        pending_.push_back(std::move(piece));
-        ok_ =
-            writeFinished(kPiecesPerHelper * static_cast<std::size_t>(helpers_->maxThreadCount()));
     }
-    return ok_;
+    pending_.push_back(std::move(piece));
+    ok_ = writeFinished(most);
 }
 
 bool DeflatedPart::writeFinished(std::size_t mostPending) {
@@ -172,6 +212,8 @@ bool DeflatedPart::writeFinished(std::size_t mostPending) {
             break;
         }
         ok_ = writeOut(front);
+        spareTexts_.push_back(std::move(front.text));
+        spareDeflated_.push_back(std::move(front.deflated));
         pending_.pop_front();
     }
     return ok_;
@@ -184,7 +226,7 @@ bool DeflatedPart::writeOut(const Piece& piece) {
     }
     deflatedSize_ += piece.deflated.size();
     crc_ = static_cast<std::uint32_t>(
-        crc32_combine(crc_, piece.crc, static_cast<z_off_t>(piece.text->size())));
+        crc32_combine(crc_, piece.crc, static_cast<z_off_t>(piece.text.size())));
     return true;
 }
 

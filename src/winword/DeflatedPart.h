@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <zip.h>
 #include <zlib.h>
 
@@ -21,9 +22,10 @@ namespace winword {
 // default level, into a file about a third larger, and the save is what the user waits for.
 //
 // Where the process may use more than one processor, the pieces that write() is given are
-// deflated by helper threads side by side, each piece primed with the end of the one before
-// and ended on a byte boundary, and written to the file in their order: one deflate stream,
-// made several times as fast. Only a few pieces are on their way at once.
+// deflated by helper threads side by side (and by the writing thread, while the helpers have
+// enough on their way), each piece primed with the end of the one before and ended on a byte
+// boundary, and written to the file in their order: one deflate stream, made several times as
+// fast. Only a few pieces are on their way at once.
 class DeflatedPart {
 public:
     // Writes into `file`, which stays the caller's, with `helpers` threads (see helpersHere).
@@ -33,6 +35,10 @@ public:
     DeflatedPart& operator=(const DeflatedPart&) = delete;
 
     bool write(std::string_view data);
+    // The same, taking the bytes over rather than copying them.
+    bool writeBuffer(std::string&& data);
+    // An empty string with room, once written pieces have left some: to fill and write.
+    std::string spare();
     // Ends the stream; false if anything failed on the way.
     bool finish();
 
@@ -41,7 +47,8 @@ public:
     // checksum. Null on failure, with `file` closed.
     zip_source_t* takeAsSource(zip_t* archive, std::FILE* file) const;
 
-    // As many as the processors this process may run on, at most 3: none on one processor.
+    // One fewer than the processors this process may run on, at most 2: the writing thread
+    // deflates too.
     static int helpersHere();
 
 private:
@@ -51,11 +58,15 @@ private:
     // `mostPending`.
     bool writeFinished(std::size_t mostPending);
     bool writeOut(const Piece& piece);
+    void writePiece(std::string text);
 
     std::FILE* file_;
     std::unique_ptr<QThreadPool> helpers_;
     std::deque<std::shared_ptr<Piece>> pending_;
-    std::shared_ptr<const std::string> last_; // the latest piece's text, to prime the next
+    std::string window_; // the end of the latest piece, to prime the next
+    // Of pieces written out, to hold the next ones without new memory.
+    std::vector<std::string> spareTexts_;
+    std::vector<std::string> spareDeflated_;
     bool ok_ = true;
     bool finished_ = false;
     std::uint64_t size_ = 0;

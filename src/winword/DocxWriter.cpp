@@ -65,8 +65,10 @@ public:
         }
     }
     bool flush() {
-        const bool ok = part_.write(buffer_);
-        buffer_.clear();
+        // The part takes the buffer over; the next one is a piece it has done with.
+        const bool ok = part_.writeBuffer(std::move(buffer_));
+        buffer_ = part_.spare();
+        buffer_.reserve(kChunk + kChunk / 4);
         return ok;
     }
 

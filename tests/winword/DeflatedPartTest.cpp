@@ -38,15 +38,20 @@ std::string someText(std::size_t size, unsigned seed) {
 }
 
 // Writes `pieces` through a DeflatedPart with `helpers` into an archive, and reads the part
-// back from it: what the archive reader unpacked, or why it could not.
+// back from it: what the archive reader unpacked, or why it could not. Every other piece is
+// handed over in a buffer that the part had done with, as the document's writer does.
 std::string roundTrip(const std::vector<std::string>& pieces, int helpers, std::string* error) {
     QTemporaryDir dir;
     const std::string archivePath = dir.filePath("part.zip").toStdString();
     std::FILE* file = std::tmpfile();
     {
         winword::DeflatedPart part(file, helpers);
+        bool handOver = false;
         for (const std::string& piece : pieces) {
-            if (!part.write(piece)) {
+            std::string buffer = part.spare();
+            buffer.append(piece);
+            handOver = !handOver;
+            if (!(handOver ? part.writeBuffer(std::move(buffer)) : part.write(piece))) {
                 *error = "a write failed";
                 return {};
             }
