@@ -7,20 +7,24 @@ namespace tool {
 std::string cellText(std::string_view value) {
     std::string cell;
     cell.reserve(value.size());
+    appendCellText(cell, value);
+    return cell;
+}
+
+void appendCellText(std::string& out, std::string_view value) {
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         if (c == '\t') {
-            cell += ' ';
+            out += ' ';
         } else if (c == '\r' || c == '\n') {
-            cell += kLineBreakInCell;
+            out += kLineBreakInCell;
             if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') {
                 ++i;
             }
         } else {
-            cell += c;
+            out += c;
         }
     }
-    return cell;
 }
 
 } // namespace tool

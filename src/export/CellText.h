@@ -14,5 +14,7 @@ inline constexpr char kLineBreakInCell = '\v';
 // so each tab becomes one blank and each line break (CR LF, a lone CR or a lone LF) one
 // character 11.
 std::string cellText(std::string_view value);
+// The same, appended to `out`.
+void appendCellText(std::string& out, std::string_view value);
 
 } // namespace tool

@@ -10,12 +10,18 @@
 namespace tool {
 
 std::string exportLine(const std::vector<std::string>& cells) {
-    std::string line;
+    // Made in one buffer of the right size: a line goes out for every record.
+    std::size_t size = cells.size() + 1;
     for (const std::string& cell : cells) {
-        line += cellText(cell);
+        size += cell.size();
+    }
+    std::string line;
+    line.reserve(size);
+    for (const std::string& cell : cells) {
+        appendCellText(line, cell);
         line += '\t';
     }
-    line = host::system::rTrim(line);
+    host::system::rTrimInPlace(line);
     line += '\r';
     std::erase(line, '"');
     return line;

@@ -9,7 +9,12 @@ std::string fileNewDefault() {
 }
 
 std::string insert(const std::string& text) {
-    return "[Insert \"" + text + "\"]";
+    constexpr std::string_view start = "[Insert \"";
+    constexpr std::string_view end = "\"]";
+    std::string command;
+    command.reserve(start.size() + text.size() + end.size());
+    command.append(start).append(text).append(end);
+    return command;
 }
 
 std::string startOfDocumentSelecting() {

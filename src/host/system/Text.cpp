@@ -225,6 +225,11 @@ std::string rTrim(const std::string& text) {
     return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
+void rTrimInPlace(std::string& text) {
+    const size_t end = text.find_last_not_of(" \t");
+    text.resize(end == std::string::npos ? 0 : end + 1);
+}
+
 std::string upper(const std::string& text) {
     return QString::fromUtf8(text).toUpper().toStdString();
 }

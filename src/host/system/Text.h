@@ -25,6 +25,7 @@ std::string format(const std::string& codes, const std::string& text);
 
 std::string ltrim(const std::string& text); // drops leading blanks
 std::string rTrim(const std::string& text); // drops trailing blanks and tabs
+void rTrimInPlace(std::string& text);       // the same, in place
 std::string upper(const std::string& text);
 std::string lower(const std::string& text);
 // Characters from `start` (from 1), `count` of them or the rest; "" outside the text.
