@@ -14,9 +14,10 @@ namespace {
 constexpr std::size_t kMaxName = 1024;
 constexpr std::size_t kMaxNamespace = 4096;
 constexpr std::size_t kMaxDepth = 1024;
-// A document's tags are mostly the same few, again and again; longer or rarer ones are read.
-constexpr std::size_t kMostKnownTags = 64;
-constexpr std::size_t kLongestKnownTag = 128;
+// A document's runs of tags are mostly the same few, again and again; longer or rarer ones
+// are read tag by tag.
+constexpr std::size_t kMostKnownRuns = 64;
+constexpr std::size_t kLongestKnownRun = 1024;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -71,7 +72,9 @@ MarkupScanner::MarkupScanner(std::string_view namespaceUri, Listener& listener)
 
 MarkupScanner::MarkupScanner(const MarkupScanner& from, Listener& listener) : MarkupScanner(from) {
     listener_ = &listener;
-    ++bindingsChanged_; // the known tags' wants were the other listener's
+    ++bindingsChanged_; // the known runs' wants were the other listener's
+    // A run begun before is not known: its first tags were read by the other scanner.
+    run_.unknowable = !run_.tags.empty();
 }
 
 bool MarkupScanner::standsBetweenTags() const {
@@ -104,28 +107,25 @@ bool MarkupScanner::feed(std::string_view bytes) {
                     return true;
                 }
             }
-            if (KnownTag* tag = knownTagAt(open, end)) {
-                const std::string_view name(tag->bytes.data() + tag->nameAt, tag->nameSize);
-                if (tag->closing) {
-                    endTagEnded(name, tag);
-                } else {
-                    startTagEnded(name, tag->selfClosing ? TagEnd::SelfClosing : TagEnd::Open, tag);
+            if (open != at) {
+                endRun(); // text ends a run of tags
+            }
+            if (run_.tags.empty()) {
+                if (KnownRun* known = knownRunAt(open, end); known != nullptr && repeat(*known)) {
+                    at = open + known->bytes.size();
+                    continue;
                 }
-                if (!error_.empty()) {
-                    return false;
-                }
-                at = open + tag->bytes.size();
-                continue;
             }
             at = open + 1;
             if (const char* after = wholeTag(at, end)) {
                 if (!error_.empty()) {
                     return false;
                 }
-                learnTag(open, after);
+                addToRun(open, after);
                 at = after;
             } else {
-                lastTag_ = -1;
+                endRun();
+                lastRun_ = -1;
                 state_ = State::Open;
             }
             continue;
@@ -248,51 +248,149 @@ const char* MarkupScanner::wholeTag(const char* at, const char* end) {
     }
 }
 
-MarkupScanner::KnownTag* MarkupScanner::knownTagAt(const char* open, const char* end) {
-    if (lastTag_ < 0) {
+MarkupScanner::KnownRun* MarkupScanner::knownRunAt(const char* open, const char* end) {
+    if (lastRun_ < 0) {
         return nullptr;
     }
-    KnownTag& last = knownTags_[static_cast<std::size_t>(lastTag_)];
+    KnownRun& last = knownRuns_[static_cast<std::size_t>(lastRun_)];
     const std::size_t left = static_cast<std::size_t>(end - open);
     for (std::size_t tried = 0, i = last.nextLast; tried < last.nextCount; ++tried) {
         i = i + 1 < last.nextCount ? i + 1 : 0;
-        KnownTag& tag = knownTags_[static_cast<std::size_t>(last.next[i])];
-        const std::size_t size = tag.bytes.size();
-        if (left >= size && std::memcmp(open, tag.bytes.data(), size) == 0) {
+        KnownRun& run = knownRuns_[static_cast<std::size_t>(last.next[i])];
+        const std::size_t size = run.bytes.size();
+        if (left >= size && std::memcmp(open, run.bytes.data(), size) == 0) {
             last.nextLast = i;
-            lastTag_ = last.next[i];
-            return &tag;
+            return &run;
         }
     }
     return nullptr;
 }
 
-void MarkupScanner::learnTag(const char* open, const char* after) {
+bool MarkupScanner::repeat(KnownRun& run) {
+    // What the run does where it stands now is what its tags would do one by one, provided
+    // that the elements it closes are open, it nests no deeper than elements may and it lets
+    // go of no namespace declaration; anything else is read tag by tag, which says what is
+    // wrong.
+    const std::size_t depth = openStarts_.size();
+    const std::size_t closed = run.closes.size();
+    if (closed > depth ||
+        static_cast<std::ptrdiff_t>(depth) + run.highest >=
+            static_cast<std::ptrdiff_t>(kMaxDepth) ||
+        (!bindings_.empty() && bindings_.back().depth + closed >= depth)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < closed; ++i) {
+        const std::size_t start = openStarts_[depth - 1 - i];
+        const std::size_t stop = i == 0 ? openNames_.size() : openStarts_[depth - i];
+        const std::string_view open(openNames_.data() + start, stop - start);
+        if (!sameName(open, run.name(run.closes[i]))) {
+            return false;
+        }
+    }
+    lastRun_ = static_cast<int>(&run - knownRuns_.data());
+    if (closed > 0) {
+        openNames_.resize(openStarts_[depth - closed]);
+        openStarts_.resize(depth - closed);
+    }
+    for (const NameAt& name : run.opens) {
+        openStarts_.push_back(openNames_.size());
+        openNames_.append(run.name(name));
+    }
+    if (run.resolvedAt != bindingsChanged_) {
+        resolve(run);
+    }
+    for (const Event& event : run.events) {
+        const std::string_view local = run.name(event.local);
+        if (!(event.end ? listener_->end(local) : listener_->start(local))) {
+            stopped_ = true;
+            break;
+        }
+    }
+    return true;
+}
+
+void MarkupScanner::resolve(KnownRun& run) {
+    run.events.clear();
+    for (const RunTag& tag : run.tags) {
+        std::string_view local;
+        if (!inNamespace(run.name(tag.name), local) || !listener_->wants(local)) {
+            continue;
+        }
+        const NameAt at{static_cast<std::uint16_t>(local.data() - run.bytes.data()),
+                        static_cast<std::uint16_t>(local.size())};
+        if (!tag.closing) {
+            run.events.push_back(Event{at, false});
+        }
+        if (tag.closing || tag.selfClosing) {
+            run.events.push_back(Event{at, true});
+        }
+    }
+    run.resolvedAt = bindingsChanged_;
+}
+
+void MarkupScanner::addToRun(const char* open, const char* after) {
     const std::string_view bytes(open, static_cast<std::size_t>(after - open));
+    if (run_.unknowable || run_.bytes.size() + bytes.size() > kLongestKnownRun ||
+        bytes.find('\n') != std::string_view::npos) {
+        // Lines are counted tag by tag.
+        run_.unknowable = true;
+        run_.tags.push_back(RunTag{});
+        return;
+    }
+    RunTag tag;
+    tag.closing = bytes[1] == '/';
+    tag.selfClosing = !tag.closing && bytes[bytes.size() - 2] == '/';
+    std::size_t nameEnd = tag.closing ? 2 : 1;
+    const std::size_t nameAt = nameEnd;
+    while (nameEnd < bytes.size() && isNameChar(bytes[nameEnd])) {
+        ++nameEnd;
+    }
+    tag.name = NameAt{static_cast<std::uint16_t>(run_.bytes.size() + nameAt),
+                      static_cast<std::uint16_t>(nameEnd - nameAt)};
+    run_.bytes.append(bytes);
+    run_.tags.push_back(tag);
+}
+
+void MarkupScanner::endRun() {
+    if (run_.tags.empty()) {
+        return;
+    }
+    KnownRun run = std::move(run_);
+    run_ = KnownRun{};
     int found = -1;
-    if (bytes.size() <= kLongestKnownTag && bytes.find('\n') == std::string_view::npos) {
-        for (std::size_t i = 0; i < knownTags_.size() && found < 0; ++i) {
-            if (knownTags_[i].bytes == bytes) {
+    if (!run.unknowable) {
+        for (std::size_t i = 0; i < knownRuns_.size() && found < 0; ++i) {
+            if (knownRuns_[i].bytes == run.bytes) {
                 found = static_cast<int>(i);
             }
         }
-        if (found < 0 && knownTags_.size() < kMostKnownTags) {
-            KnownTag tag;
-            tag.bytes.assign(bytes);
-            tag.closing = bytes[1] == '/';
-            tag.selfClosing = !tag.closing && bytes[bytes.size() - 2] == '/';
-            tag.nameAt = tag.closing ? 2 : 1;
-            std::size_t nameEnd = tag.nameAt;
-            while (nameEnd < bytes.size() && isNameChar(bytes[nameEnd])) {
-                ++nameEnd;
+        if (found < 0 && knownRuns_.size() < kMostKnownRuns) {
+            // What the run does to the open elements: those below it that it closes, those
+            // it leaves open, and how much deeper than where it starts it goes on the way.
+            std::vector<NameAt> opened;
+            for (const RunTag& tag : run.tags) {
+                if (tag.closing) {
+                    if (opened.empty()) {
+                        run.closes.push_back(tag.name);
+                    } else {
+                        opened.pop_back();
+                    }
+                    continue;
+                }
+                run.highest =
+                    std::max(run.highest, static_cast<std::ptrdiff_t>(opened.size()) -
+                                              static_cast<std::ptrdiff_t>(run.closes.size()));
+                if (!tag.selfClosing) {
+                    opened.push_back(tag.name);
+                }
             }
-            tag.nameSize = nameEnd - tag.nameAt;
-            found = static_cast<int>(knownTags_.size());
-            knownTags_.push_back(std::move(tag));
+            run.opens = std::move(opened);
+            found = static_cast<int>(knownRuns_.size());
+            knownRuns_.push_back(std::move(run));
         }
     }
-    if (lastTag_ >= 0 && found >= 0) {
-        KnownTag& last = knownTags_[static_cast<std::size_t>(lastTag_)];
+    if (lastRun_ >= 0 && found >= 0) {
+        KnownRun& last = knownRuns_[static_cast<std::size_t>(lastRun_)];
         if (last.nextCount < last.next.size()) {
             last.next[last.nextCount++] = found;
         } else {
@@ -300,7 +398,7 @@ void MarkupScanner::learnTag(const char* open, const char* after) {
             last.nextReplaced = (last.nextReplaced + 1) % last.next.size();
         }
     }
-    lastTag_ = found;
+    lastRun_ = found;
 }
 
 bool MarkupScanner::finish() {
@@ -490,7 +588,7 @@ bool MarkupScanner::step(char c) {
     return true;
 }
 
-bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end, KnownTag* known) {
+bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end) {
     const bool selfClosing = end == TagEnd::SelfClosing;
     state_ = State::Text;
     if (openStarts_.size() >= kMaxDepth) {
@@ -506,7 +604,7 @@ bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end, KnownTag* k
         declared_.clear();
     }
     std::string_view local;
-    const bool ours = known != nullptr ? inNamespace(*known, local) : inNamespace(name, local);
+    const bool ours = inNamespace(name, local);
     bool more = !ours || listener_->start(local);
     if (selfClosing) {
         more = more && (!ours || listener_->end(local));
@@ -521,7 +619,7 @@ bool MarkupScanner::startTagEnded(std::string_view name, TagEnd end, KnownTag* k
     return true;
 }
 
-bool MarkupScanner::endTagEnded(std::string_view name, KnownTag* known) {
+bool MarkupScanner::endTagEnded(std::string_view name) {
     state_ = State::Text;
     if (openStarts_.empty()) {
         return fail("the end tag </" + std::string(name) + "> closes no element");
@@ -532,7 +630,7 @@ bool MarkupScanner::endTagEnded(std::string_view name, KnownTag* known) {
                     std::string(open) + ">");
     }
     std::string_view local;
-    if (known != nullptr ? inNamespace(*known, local) : inNamespace(name, local)) {
+    if (inNamespace(name, local)) {
         stopped_ = !listener_->end(local);
     }
     openNames_.resize(openStarts_.back());
@@ -555,14 +653,6 @@ bool MarkupScanner::inNamespace(std::string_view name, std::string_view& local) 
     const std::string_view prefix = prefixOf(name);
     local = prefix.empty() ? name : name.substr(prefix.size() + 1);
     return resolve(prefix);
-}
-
-void MarkupScanner::resolve(KnownTag& tag) {
-    const std::string_view name(tag.bytes.data() + tag.nameAt, tag.nameSize);
-    std::string_view local;
-    tag.ours = inNamespace(name, local) && listener_->wants(local);
-    tag.localAt = tag.nameAt + static_cast<std::size_t>(local.data() - name.data());
-    tag.resolvedAt = bindingsChanged_;
 }
 
 bool MarkupScanner::resolve(std::string_view prefix) {

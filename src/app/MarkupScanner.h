@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,48 +81,61 @@ private:
 
     MarkupScanner(const MarkupScanner&) = default;
 
-    // A tag read before, byte for byte, that lies whole in one line and declares no namespace:
-    // reading it again gives the same, so its bytes are compared, not read.
-    struct KnownTag {
-        std::string bytes; // from its "<" to its ">"
-        std::size_t nameAt = 0;
-        std::size_t nameSize = 0;
+    // Where a name lies in a run's bytes.
+    struct NameAt {
+        std::uint16_t at = 0;
+        std::uint16_t size = 0;
+    };
+    struct RunTag {
+        NameAt name;
         bool closing = false;
         bool selfClosing = false;
-        // Whether its name is in the namespace and the listener wants it, and its local part,
-        // while the namespace declarations and the listener stand as they did at `resolvedAt`.
-        bool ours = false;
-        std::size_t localAt = 0;
+    };
+    // A start or an end that the listener wants.
+    struct Event {
+        NameAt local;
+        bool end = false;
+    };
+    // Tags one after another with nothing between them, read before byte for byte, each whole
+    // in one line and declaring no namespace: met again, its bytes are compared, not read.
+    struct KnownRun {
+        std::string bytes;
+        std::vector<RunTag> tags;
+        bool unknowable = false;    // a run being read that is not to be known
+        std::vector<NameAt> closes; // the elements it closes that were open before it, inner first
+        std::vector<NameAt> opens;  // those it leaves open, outer first
+        // How many more elements than at its start are open at its deepest start tag.
+        std::ptrdiff_t highest = std::numeric_limits<std::ptrdiff_t>::min();
+        // What the listener is told, while the namespace declarations and the listener stand
+        // as they did at `resolvedAt`.
+        std::vector<Event> events;
         std::uint64_t resolvedAt = 0;
-        // The known tags that came next (a tag may be followed by several, in turn).
+        // The known runs that came next (a run may be followed by several, in turn), and
+        // which of them came last.
         std::array<int, 8> next{};
         std::size_t nextCount = 0;
         std::size_t nextReplaced = 0; // once every place is taken, the next one to reuse
-        // Which of them came last: tags that follow one tag in turn are tried in that turn.
         std::size_t nextLast = 0;
+
+        std::string_view name(NameAt at) const { return {bytes.data() + at.at, at.size}; }
     };
 
     bool step(char c);
     enum class TagEnd { Open, SelfClosing }; // "<name>" or "<name/>"
-    // `known`, when the tag is a known one, spares resolving its name.
-    bool startTagEnded(std::string_view name, TagEnd end, KnownTag* known = nullptr);
-    bool endTagEnded(std::string_view name, KnownTag* known = nullptr);
-    // The tag at `open` (its "<"), if it lies whole before `end` and is one of those that
-    // followed the last known tag before; or null.
-    KnownTag* knownTagAt(const char* open, const char* end);
-    // Notes the tag just read at [open, after) as known, as the one after the last.
-    void learnTag(const char* open, const char* after);
-    bool inNamespace(KnownTag& tag, std::string_view& local) {
-        if (tag.resolvedAt != bindingsChanged_) {
-            resolve(tag);
-        }
-        local = std::string_view(tag.bytes.data() + tag.localAt,
-                                 tag.nameAt + tag.nameSize - tag.localAt);
-        return tag.ours;
-    }
-    // Whether the known tag's name is in the namespace as the declarations stand now, and
-    // wanted by the listener.
-    void resolve(KnownTag& tag);
+    bool startTagEnded(std::string_view name, TagEnd end);
+    bool endTagEnded(std::string_view name);
+    // The run at `open` (its "<"), if it lies whole before `end` and is one of those that
+    // followed the last known run before; or null.
+    KnownRun* knownRunAt(const char* open, const char* end);
+    // Does what the run's tags do, if it can tell that here they do what they did: false
+    // (and nothing done) if not.
+    bool repeat(KnownRun& run);
+    // What the run tells the listener, as the namespace declarations stand now.
+    void resolve(KnownRun& run);
+    // Adds the tag just read at [open, after) to the run being read; endRun() ends that run and
+    // knows it, as the one after the last.
+    void addToRun(const char* open, const char* after);
+    void endRun();
     // Reads a tag that lies whole in the piece at `at` (just after its "<") and declares no
     // namespace: what follows it, or null when it is no such tag (the states take it then).
     const char* wholeTag(const char* at, const char* end);
@@ -148,8 +163,9 @@ private:
     bool resolvedValid_ = false;
     std::vector<std::pair<std::string, std::string>> declared_; // by the tag being read
     std::uint64_t bindingsChanged_ = 1; // counts the changes of bindings_ and of the listener
-    std::vector<KnownTag> knownTags_;
-    int lastTag_ = -1; // the known tag just read, if the tag just read was one
+    std::vector<KnownRun> knownRuns_;
+    int lastRun_ = -1; // the known run just read, if what was just read was one
+    KnownRun run_;     // the run of tags being read
     std::uint64_t line_ = 1;
     bool stopped_ = false; // the listener is done
     std::string error_;

@@ -89,8 +89,8 @@ const ScanCase scanCases[] = {
     {"lt that begins nothing", "<a>< b</a>", "error: a '<' that begins no tag"},
     {"the line is counted in every construct", "<a>\n<!--\n-->\n<![CDATA[\n]]>\n<b x='\n'>\n</c>",
      "error: the end tag </c> does not match <b> at line 8"},
-    // Tags that come again are compared with those read before rather than read again: what
-    // they mean must still follow from where they stand.
+    // Runs of tags that come again are compared with those read before rather than read
+    // again: what they mean must still follow from where they stand.
     {"a tag that comes again under another binding of its prefix",
      "<o:a " + ours +
          R"(><o:b/><o:b/><o:c xmlns:o="urn:other"><o:b/><o:b/></o:c><o:b/><o:b/></o:a>)",
@@ -100,6 +100,15 @@ const ScanCase scanCases[] = {
      "error: the end tag </o:b> does not match <o:c> at line 1"},
     {"a tag that comes again deeper than elements may nest", repeated("<a>", 1025) + "</a>",
      "error: elements nested deeper than 1024"},
+    {"a run that comes again deeper than elements may nest", repeated("<a>.", 1025) + "</a>",
+     "error: elements nested deeper than 1024"},
+    {"a run that closes an element that another run opened before",
+     "<o:a " + ours +
+         "><o:b>.<o:c>1</o:c></o:b>.<o:b>.<o:c>2</o:c></o:b>.<o:d>.<o:c>3</o:c></o:b>.</o:a>",
+     "error: the end tag </o:b> does not match <o:d> at line 1"},
+    {"a run that comes again where it ends the element that declares its prefix",
+     "<r><o:x " + ours + ">.<o:y/>.</o:x>.<o:x " + ours + ">.<o:y/>.</o:x>.<o:y/></r>",
+     "<x<y>y>x<x<y>y>x"},
     {"lines between tags that come again", "<a>\n<b/>\n<b/> <b/>\n<b/>\n</a></a>",
      "error: the end tag </a> closes no element at line 5"},
     {"tags that differ from one read before only in their last bytes",
@@ -140,6 +149,15 @@ TEST(MarkupScanner, ReadsNothingOnceTheListenerIsDoneWithATagThatCameBefore) {
     EXPECT_TRUE(scanner.feed("<o:a " + ours + "><o:b/><o:b/><o:b/> and then <<< no markup"));
     EXPECT_TRUE(scanner.finish());
     EXPECT_EQ(recorder.events, "<a<b>b<b");
+}
+
+TEST(MarkupScanner, ReadsNothingOnceTheListenerIsDoneInARunThatCameBefore) {
+    Recorder recorder;
+    recorder.stopAt = 20; // "<a<b>b<c>c<b>b<c>c<b": at the third run's first tag
+    app::MarkupScanner scanner(kNamespace, recorder);
+    EXPECT_TRUE(scanner.feed("<o:a " + ours + "><o:b/><o:c/>.<o:b/><o:c/>.<o:b/><o:c/>. <<< no"));
+    EXPECT_TRUE(scanner.finish());
+    EXPECT_EQ(recorder.events, "<a<b>b<c>c<b>b<c>c<b");
 }
 
 // Wants the elements of one name only: the others may pass it by.
