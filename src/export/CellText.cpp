@@ -12,17 +12,27 @@ std::string cellText(std::string_view value) {
 }
 
 void appendCellText(std::string& out, std::string_view value) {
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
+    std::size_t i = 0;
+    while (i < value.size()) {
+        // Most values hold no tab and no line break: their text goes on in one piece.
+        std::size_t plain = i;
+        while (plain < value.size() && value[plain] != '\t' && value[plain] != '\r' &&
+               value[plain] != '\n') {
+            ++plain;
+        }
+        out.append(value.substr(i, plain - i));
+        if (plain == value.size()) {
+            break;
+        }
+        const char c = value[plain];
+        i = plain + 1;
         if (c == '\t') {
             out += ' ';
-        } else if (c == '\r' || c == '\n') {
+        } else {
             out += kLineBreakInCell;
-            if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') {
+            if (c == '\r' && i < value.size() && value[i] == '\n') {
                 ++i;
             }
-        } else {
-            out += c;
         }
     }
 }
