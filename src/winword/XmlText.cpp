@@ -99,9 +99,11 @@ void appendRunContent(std::string& out, std::string_view text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         // A line feed or a character 11 (Word's line break inside a paragraph) is a break.
-        std::size_t stop = text.find_first_of("\t\n\v", start);
-        if (stop == std::string_view::npos) {
-            stop = text.size();
+        // Looked for here, not by find_first_of, which asks memchr about every character.
+        std::size_t stop = start;
+        while (stop < text.size() && text[stop] != '\t' && text[stop] != '\n' &&
+               text[stop] != '\v') {
+            ++stop;
         }
         if (stop > start) {
             const std::string_view piece = text.substr(start, stop - start);
