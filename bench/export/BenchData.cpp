@@ -5,7 +5,10 @@
 #include "host/data/samples/TableWriter.h"
 
 #include <array>
+#include <cerrno>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -19,6 +22,8 @@ constexpr std::array lastNames{"Smith", "Rossi",     "Meier",  "Dubois",  "Novak
                                "Weber", "Lindqvist", "Horvat", "Brown"};
 constexpr std::array cities{"Rome",   "Paris",  "Vienna", "Oslo",   "Lisbon", "Prague",
                             "Dublin", "Zurich", "Madrid", "Berlin", "Warsaw"};
+
+bool writeTablesHere(const std::string& dir, long records);
 
 } // namespace
 
@@ -35,7 +40,29 @@ std::vector<std::string> record(long i) {
                 std::to_string(cents % 10)};
 }
 
+// In a child process: the writer holds the whole table until it is finished, and every program
+// a benchmark starts later would count that as its own peak memory (posix_spawn shares this
+// process's memory until the exec, and Linux hands the high-water mark on to the child).
 bool writeTables(const std::string& dir, long records) {
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return false;
+    }
+    if (pid == 0) {
+        ::_exit(writeTablesHere(dir, records) ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+
+bool writeTablesHere(const std::string& dir, long records) {
     using namespace host::data::samples;
     ParadoxWriter table(dir + "/BIG.DB", {{"ID", "LONG"},
                                           {"FIRST", "ALPHA", 20},
@@ -61,5 +88,7 @@ bool writeTables(const std::string& dir, long records) {
     csv.close();
     return table.finish() && static_cast<bool>(csv);
 }
+
+} // namespace
 
 } // namespace bench

@@ -13,6 +13,7 @@ namespace bench {
 std::vector<std::string> fieldNames();
 // Record i (from 0) as the texts the export sends for it.
 std::vector<std::string> record(long i);
+// Written by a child process, so that this process's peak memory stays its own.
 bool writeTables(const std::string& dir, long records);
 
 } // namespace bench
