@@ -1,23 +1,24 @@
 # SPDX-FileCopyrightText: 2026 the ddexport developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-include(GoogleTest)
 find_package(GTest REQUIRED)
 
-# dd_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# A GoogleTest executable run on Qt's offscreen platform with a pinned locale.
+# dd_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [RESOURCE_LOCK NAME])
+# A GoogleTest executable run on Qt's offscreen platform with a pinned locale. ctest runs each
+# of its suites as one process: starting a test process and its Qt costs more than most cases
+# do, and a suite's cases share their fixture's kind of set-up anyway. One case alone:
+# `build/bin/NAME --gtest_filter=Suite.Case`.
 function(dd_add_test name)
     cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
-    set(lock)
-    if(ARG_RESOURCE_LOCK)
-        set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE dd_test_main ${ARG_LIBS})
-    # Cases are named by the suites' own name generators, not by a dump of their value.
-    gtest_discover_tests(${name}
-        NO_PRETTY_VALUES
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                   TIMEOUT 120 ${lock})
+    # The suites are listed when ctest starts, from the program as it is then built.
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(binary \"$<TARGET_FILE:${name}>\")
+set(suites_file \"${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake\")
+set(resource_lock \"${ARG_RESOURCE_LOCK}\")
+set(env_command \"${CMAKE_COMMAND}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake\")
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # ctest-time.sh OLD_BUILD NEW_BUILD [ROUNDS] [PARALLEL]: runs the tests of two build trees one
 # after the other, in turns, ROUNDS times (2 unless told), each with ctest --parallel PARALLEL (4
-# unless told): once every test of each tree, once only the tests that both trees have (by
-# name). Prints each run's wall time, then the median of each and the new tree's time as a
+# unless told): once every test of each tree, once only the tests of the suites that both trees
+# have (a test's suite is its name up to the first dot: a tree may run a suite's cases as one
+# test or as one test each). Prints each run's wall time, then the median of each and the new tree's time as a
 # ratio of the old one's. The machine's load moves every figure: compare only figures of one
 # run of this script.
 set -euo pipefail
@@ -19,12 +20,12 @@ trap 'rm -rf "$work"' EXIT
 listed() { ctest --test-dir "$1" -N 2>/dev/null | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p'; }
 listed "$old" >"$work/old.list"
 listed "$new" >"$work/new.list"
-comm -12 <(cut -d' ' -f2 "$work/old.list" | sort) <(cut -d' ' -f2 "$work/new.list" | sort) \
-    >"$work/common"
+suites() { cut -d' ' -f2 "$1" | cut -d. -f1 | sort -u; }
+comm -12 <(suites "$work/old.list") <(suites "$work/new.list") >"$work/common"
 # ctest's -I form: 0,0,0 then the numbers of the tests to run.
-numbers() { awk 'NR == FNR { keep[$1]; next } $2 in keep { print $1 }' "$work/common" "$1" |
-    paste -sd, | sed 's/^/0,0,0,/'; }
-echo "tests: old $(wc -l <"$work/old.list"), new $(wc -l <"$work/new.list"), in both $(wc -l <"$work/common")"
+numbers() { awk 'NR == FNR { keep[$1]; next } { split($2, part, "."); if (part[1] in keep) print $1 }' \
+    "$work/common" "$1" | paste -sd, | sed 's/^/0,0,0,/'; }
+echo "tests: old $(wc -l <"$work/old.list"), new $(wc -l <"$work/new.list"), suites in both $(wc -l <"$work/common")"
 
 # Runs one ctest and appends its wall time to the file named by its label.
 run() {

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 the ddexport developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # run-test-binaries.sh DIR: runs every test program of the build in DIR whole, as one process
-# each, which ctest (one process per case) never does: a case that leans on what another
+# each, which ctest (one process per suite) never does: a case that leans on what another
 # left behind fails here.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
