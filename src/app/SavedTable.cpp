@@ -125,10 +125,11 @@ private:
 
 ReadBackLimits readBackLimits(std::int64_t rows, int cells, std::uint64_t textBytes) {
     constexpr std::uint64_t base = 16 << 20;
-    // Writers spend some tens of bytes of markup on a cell and escape a text character in at
-    // most a few bytes; these bounds leave room of a hundred times that.
+    // Writers spend some tens of bytes of markup on a cell, and a cell's line breaks between
+    // one-character lines cost about 20 bytes of markup for each byte of text (winword's
+    // <w:t xml:space="preserve"> </w:t><w:br/> for " \v"); these bounds leave ample room.
     constexpr std::uint64_t bytesPerCell = 2048;
-    constexpr std::uint64_t bytesPerTextByte = 8;
+    constexpr std::uint64_t bytesPerTextByte = 64;
     const auto allCells = static_cast<std::uint64_t>(std::max<std::int64_t>(rows, 0)) *
                           static_cast<std::uint64_t>(std::max(cells, 0));
     ReadBackLimits limits;

@@ -120,6 +120,23 @@ TEST_F(ExportIntegrity, AValueTheTableCannotGiveWholeEndsTheCommandWithStatusOne
 
 // A stand-in word processor that accepts every command but saves a table that lacks the
 // last record: the command's own read-back finds it.
+// A memo of one-character lines: each line break costs far more markup than its one byte of text.
+TEST_F(ExportIntegrity, AMemoOfShortLinesIsReadBackWhole) {
+    std::string lines;
+    for (int i = 0; i < 1 << 20; ++i) {
+        lines += " \n";
+    }
+    tables.paradox("LINES.DB", {{"NOTE", "MEMO", 10}, {"NAME", "ALPHA", 10}},
+                   {{lines, "a"}, {"x", "b"}});
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    const QString out = logDir.filePath("lines.docx");
+
+    const ProgramRun run = runDdexport({"export", "LINES", "--work", work(), "--out", out});
+
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), out);
+}
+
 TEST_F(ExportIntegrity, ASavedTableShorterThanTheTableSentIsCaughtAndNamed) {
     tables.paradox("TWO.DB", {{"NAME", "ALPHA", 10}}, {{"a"}, {"b"}});
     const std::string saveCommand = "[FileSaveAs .Name = \"";
