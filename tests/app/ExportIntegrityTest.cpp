@@ -118,9 +118,8 @@ TEST_F(ExportIntegrity, AValueTheTableCannotGiveWholeEndsTheCommandWithStatusOne
     EXPECT_EQ(table.rows, (Rows{{"NAME", "NOTE"}, {"a", ""}, {"b", "short"}})) << table.error;
 }
 
-// A stand-in word processor that accepts every command but saves a table that lacks the
-// last record: the command's own read-back finds it.
-// A memo of one-character lines: each line break costs far more markup than its one byte of text.
+// A memo of one-character lines: each line break costs many bytes of markup for its one byte
+// of text, and the read-back still takes the saved table in.
 TEST_F(ExportIntegrity, AMemoOfShortLinesIsReadBackWhole) {
     std::string lines;
     for (int i = 0; i < 1 << 20; ++i) {
@@ -135,8 +134,15 @@ TEST_F(ExportIntegrity, AMemoOfShortLinesIsReadBackWhole) {
 
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), out);
+    // python-docx reads a document of this size several times faster than pandoc.
+    const auto table = testing_support::readTableWithPythonDocx(out);
+    ASSERT_TRUE(table.error.empty()) << table.error;
+    ASSERT_EQ(table.rows.size(), 3U);
+    EXPECT_EQ(table.rows[2], (std::vector<std::string>{"x", "b"}));
 }
 
+// A stand-in word processor that accepts every command but saves a table that lacks the
+// last record: the command's own read-back finds it.
 TEST_F(ExportIntegrity, ASavedTableShorterThanTheTableSentIsCaughtAndNamed) {
     tables.paradox("TWO.DB", {{"NAME", "ALPHA", 10}}, {{"a"}, {"b"}});
     const std::string saveCommand = "[FileSaveAs .Name = \"";
