@@ -129,9 +129,11 @@ int runExportCommand(const CommandLine& line, const host::data::Session& session
     }
     const std::string table = tableField.value();
     if (host::data::isBlank(objects.txtNbrRecs.value())) {
-        // The form shows no cause; a cursor of our own learns it.
+        // The form shows no cause; a cursor of our own learns it. A database server's words
+        // come from outside.
         host::data::TCursor cursor(session);
-        const std::string cause = cursor.open(table) ? "" : ": " + cursor.openError();
+        const std::string cause =
+            cursor.open(table) ? "" : ": " + host::system::shownText(cursor.openError());
         std::cerr << "ddexport: the table " << table << " cannot be opened" << cause << "\n";
         return 2;
     }

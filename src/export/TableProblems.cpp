@@ -23,10 +23,11 @@ std::string tableProblems(const ExportOutcome& outcome) {
     // was lost stopped reading on purpose.
     if (!outcome.linkLost() &&
         (outcome.scanEndedEarly || outcome.recordsSent < outcome.recordsCounted)) {
-        text = std::to_string(outcome.recordsCounted - outcome.recordsSent) + " of the " +
-               std::to_string(outcome.recordsCounted) + " records could not be read" +
-               (outcome.scanError.empty() ? "; the table changed or is damaged."
-                                          : ": " + outcome.scanError + ".");
+        text =
+            std::to_string(outcome.recordsCounted - outcome.recordsSent) + " of the " +
+            std::to_string(outcome.recordsCounted) + " records could not be read" +
+            (outcome.scanError.empty() ? "; the table changed or is damaged."
+                                       : ": " + host::system::shownText(outcome.scanError) + ".");
         if (outcome.incompleteClosed) {
             text += outcome.incompleteKeptAs.empty()
                         ? "\nThe document held only the header line, so WinWord dropped it."

@@ -291,6 +291,49 @@ TEST_F(DatabaseExport, aBackendEndedHalfWayThroughStopsTheRunWithItsCause) {
                                 QString("%1\tname %1").arg(records - unread)}));
 }
 
+// The server's own words about a table come from outside: a view's function may raise any
+// text. Whether the view fails at its count (before anything is sent) or in the middle of its
+// rows, standard error gets the reason bounded and with every control character shown.
+struct ServerReasonCase {
+    const char* label;
+    const char* volatility; // VOLATILE: the count runs the function too; IMMUTABLE: only the rows
+    int status;
+    const char* told;
+};
+
+class ServerReasons : public DatabaseExport,
+                      public ::testing::WithParamInterface<ServerReasonCase> {};
+
+TEST_P(ServerReasons, reachStandardErrorWithoutControlCharacters) {
+    sql(std::string("CREATE FUNCTION fails(i int) RETURNS int LANGUAGE plpgsql ") +
+        GetParam().volatility +
+        " AS $$ BEGIN IF i = 5 THEN RAISE EXCEPTION E'bad \\x1b[2J\\x1b]0;owned\\x07 row %', "
+        "repeat('x', 5000); END IF; RETURN i; END $$;"
+        "CREATE VIEW rows AS SELECT g AS id, fails(g) AS checked FROM generate_series(1, 10) g");
+
+    const ProgramRun run = exportTable(":SALES:ROWS", out("rows.docx"));
+
+    EXPECT_EQ(run.status, GetParam().status) << run.err.left(300).toStdString();
+    EXPECT_TRUE(run.err.contains(GetParam().told)) << run.err.left(300).toStdString();
+    EXPECT_TRUE(run.err.contains("bad \\x1B[2J\\x1B]0;owned\\x07 row xxx"))
+        << run.err.left(300).toStdString();
+    EXPECT_LT(run.err.size(), 4096) << run.err.left(300).toStdString();
+    for (const QChar c : run.err) {
+        EXPECT_TRUE(c == '\n' ||
+                    (c >= ' ' && c != QChar(0x7F) && (c < QChar(0x80) || c > QChar(0x9F))))
+            << "control character " << static_cast<int>(c.unicode());
+    }
+    EXPECT_FALSE(QFile::exists(out("rows.docx")));
+}
+
+const ServerReasonCase serverReasons[] = {
+    {"atTheCount", "VOLATILE", 2, "ddexport: the table :SALES:ROWS cannot be opened: "},
+    {"inTheRows", "IMMUTABLE", 1, "Error: 10 of the 10 records could not be read: "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerReasons, ::testing::ValuesIn(serverReasons),
+                         [](const auto& param) { return std::string(param.param.label); });
+
 TEST_F(DatabaseExport, anAliasThatHoldsAPasswordIsTakenAndReportedWithoutIt) {
     sql("CREATE TABLE customer (name text); INSERT INTO customer VALUES ('a');"
         "GRANT SELECT ON customer TO guarded");
