@@ -139,7 +139,8 @@ void ExportProgress::interrupt() {
 void ExportProgress::finish() {
     form_.setChangeListener({});
     const tool::ExportOutcome& outcome = button_.lastOutcome();
-    line_.finish(exportResult(outcome.recordsSent, outcome.recordsCounted, outcome.complete(),
+    line_.finish(exportResult(tool::recordsDelivered(outcome), outcome.recordsCounted,
+                              outcome.complete(),
                               std::chrono::duration_cast<std::chrono::milliseconds>(
                                   ProgressLine::Clock::now() - start_)));
 }

@@ -14,13 +14,16 @@ std::string recordsResult(int recordsSent, int recordsCounted, bool complete) {
            " sent";
 }
 
+int recordsDelivered(const ExportOutcome& outcome) {
+    return outcome.linkLost() ? outcome.linkLostAfter : outcome.recordsSent;
+}
+
 std::string endOfRun(const ExportOutcome& outcome, const std::string& linkFailure) {
     if (!outcome.documentMade) {
         return linkFailure.empty() ? "Export stopped." : "Export stopped. " + linkFailure;
     }
-    // Of the records sent before a link was lost, only those answered are known to be there.
-    const int sent = outcome.linkLost() ? outcome.linkLostAfter : outcome.recordsSent;
-    return recordsResult(sent, outcome.recordsCounted, outcome.complete()) + ".";
+    return recordsResult(recordsDelivered(outcome), outcome.recordsCounted, outcome.complete()) +
+           ".";
 }
 
 } // namespace tool

@@ -170,6 +170,27 @@ TEST_F(ExportIntegrity, ASavedTableShorterThanTheTableSentIsCaughtAndNamed) {
         << run.err.toStdString();
 }
 
+// A peer that hangs up half-way: the progress line ends with the records it answered, as the
+// box and the screen reader say, not with those still on their way when it went.
+TEST_F(ExportIntegrity, ALinkLostHalfWayEndsTheProgressLineWithTheRecordsAnswered) {
+    std::vector<fixtures::Row> rows;
+    for (int i = 1; i <= 3000; ++i) {
+        rows.push_back({std::to_string(i)});
+    }
+    tables.paradox("MANY.DB", {{"A", "ALPHA", 5}}, rows);
+    // The new document, the header and 1234 records.
+    export_tests::FakeWordServer server([](const std::string&) { return false; }, 2 + 1234);
+    ASSERT_TRUE(server.listening());
+
+    const ProgramRun run = runDdexport({"export", "MANY", "--work", work(), "--progress"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("The link to WinWord was lost after record 1234;"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\nExport incomplete: 1234 of 3000 records sent in "))
+        << run.err.toStdString();
+}
+
 // --- A hostile peer: what it says and the file it names are untrusted ------------------
 
 // A peer that refuses the save with a reason of 64 MiB holding terminal sequences: standard
