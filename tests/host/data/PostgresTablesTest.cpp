@@ -106,6 +106,9 @@ const TypeCase typeCases[] = {
     {"numericNoPlaces", "numeric(5,0)", "12", "12", "BCD"},
     {"numericZero", "numeric(10,3)", "-0.000", "0.000", "BCD"},
     {"moneyNegative", "money", "-0.5", "-0.50", "CURRENCY"},
+    // The largest amount money holds: more digits than a double keeps.
+    {"moneyLargest", "money", "'92233720368547758.07'", "92233720368547758.07", "CURRENCY"},
+    {"moneyWhole", "money", "'1234567890123456'", "1234567890123456.00", "CURRENCY"},
     {"domain", "amount", "5.5", "5.50", "BCD"},
     {"charPadded", "char(6)", "'ab'", "ab", "ALPHA"},
     {"timestampZone", "timestamptz", "'2024-01-31 13:45:10.25+02'", "01/31/2024 11:45:10.250",

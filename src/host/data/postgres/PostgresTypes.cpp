@@ -54,6 +54,27 @@ std::string withoutTrailingZeros(std::string_view digits) {
     return text::decimal(out);
 }
 
+// money, cast to numeric, with the places of a currency: its digits exact (a double keeps
+// only 15 to 17 of them, and money holds up to 19), and at least two places.
+std::string moneyText(std::string_view digits) {
+    const size_t start = digits.starts_with('-') ? 1 : 0;
+    const size_t point = digits.find('.');
+    const size_t whole = point == std::string_view::npos ? digits.size() : point;
+    if (whole == start || digits.find_first_not_of("0123456789.", start) != std::string::npos ||
+        (point != std::string_view::npos && digits.find('.', point + 1) != std::string::npos)) {
+        return std::string(digits);
+    }
+    std::string out(digits);
+    const size_t places = point == std::string_view::npos ? 0 : digits.size() - point - 1;
+    if (point == std::string_view::npos) {
+        out += '.';
+    }
+    if (places < 2) {
+        out.append(2 - places, '0');
+    }
+    return text::decimal(out);
+}
+
 template <typename Format> std::string fromDouble(std::string_view value, Format format) {
     double number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
@@ -137,7 +158,7 @@ std::string valueText(ValueForm form, std::string_view value) {
     case ValueForm::Float:
         return fromDouble(value, [](double number) { return text::number(number); });
     case ValueForm::Money:
-        return fromDouble(value, [](double number) { return text::currency(number); });
+        return moneyText(value);
     case ValueForm::Decimal:
         return text::decimal(std::string(value));
     case ValueForm::Number:
