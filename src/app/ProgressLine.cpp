@@ -139,8 +139,7 @@ void ExportProgress::interrupt() {
 void ExportProgress::finish() {
     form_.setChangeListener({});
     const tool::ExportOutcome& outcome = button_.lastOutcome();
-    line_.finish(exportResult(tool::recordsDelivered(outcome), outcome.recordsCounted,
-                              outcome.complete(),
+    line_.finish(exportResult(outcome.recordsDelivered, outcome.recordsCounted, outcome.complete(),
                               std::chrono::duration_cast<std::chrono::milliseconds>(
                                   ProgressLine::Clock::now() - start_)));
 }

@@ -128,6 +128,7 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     const auto iFields = static_cast<int>(listed.size());
     outcome_.fields = iFields;
     outcome_.recordsCounted = liRecs;
+    tooLongRecords_.clear();
     if (!interruptRequested_) {
         outcome_.headerRefused = !send(ddeChannel, word::insert(aBuildHeader()), 0);
     }
@@ -146,6 +147,7 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
         if (!ddeChannel.post(word::insert(aBuildRec(tcC)))) {
             if (ddeChannel.lastErrorKind() == host::dde::ChannelError::TooLong) {
                 ++outcome_.recordsTooLong;
+                tooLongRecords_.push_back(outcome_.recordsSent);
             } else {
                 noteLinkLost(ddeChannel);
             }
@@ -161,6 +163,7 @@ void ExportButton::exportRecords(host::data::TCursor& tcC, host::system::Dde& dd
     if (!outcome_.linkLost() && !ddeChannel.drain()) {
         noteLinkLost(ddeChannel);
     }
+    outcome_.recordsDelivered = static_cast<int>(ddeChannel.posted().answered);
     outcome_.recordsRefused = static_cast<int>(ddeChannel.posted().refused);
     outcome_.firstRefusal = ddeChannel.posted().firstRefusal;
     outcome_.scanEndedEarly = tcC.endedEarly();
@@ -224,7 +227,14 @@ bool ExportButton::send(host::system::Dde& ddeChannel, const std::string& comman
 void ExportButton::noteLinkLost(host::system::Dde& ddeChannel) {
     if (ddeChannel.lastErrorKind() == host::dde::ChannelError::LinkLost && !outcome_.linkLost()) {
         // The records whose answers came are in the document; of the rest nothing is known.
-        outcome_.linkLostAfter = static_cast<int>(ddeChannel.posted().answered);
+        // The lines too long to send never went, so the answers skip their records.
+        int record = static_cast<int>(ddeChannel.posted().answered);
+        for (const int tooLong : tooLongRecords_) {
+            if (tooLong <= record) {
+                ++record;
+            }
+        }
+        outcome_.linkLostAfter = record;
         outcome_.linkError = ddeChannel.lastError();
     }
 }

@@ -24,7 +24,10 @@ struct ExportOutcome {
     bool headerRefused = false;
     int recordsSent = 0;
     int recordsRefused = 0;
-    int recordsTooLong = 0;     // lines over the frame limit, never sent
+    int recordsTooLong = 0; // lines over the frame limit, never sent
+    // Record lines that went over and were answered: neither one too long to send nor one
+    // still on its way when the link was lost.
+    int recordsDelivered = 0;
     std::string firstRefusal;   // why the word processor refused the first record it refused
     bool selectionMade = false; // the inserted text was selected
     bool tableMade = false;
@@ -33,7 +36,7 @@ struct ExportOutcome {
     int recordsLostValue = 0;    // records with a value the table could not give whole
     bool scanEndedEarly = false; // the cursor met a read error or a table cut short
     std::string scanError;       // why, when the table said (a lost database connection)
-    // The link failed after this many records went through (-1: it held to the end).
+    // The link failed after this record, by its place in the table (-1: it held to the end).
     int linkLostAfter = -1;
     // Why the link could not be made, or was lost; empty when it held.
     std::string linkError;
@@ -101,6 +104,8 @@ private:
     // Of ayFieldList's names in the run's table, and the names there.
     std::vector<int> fieldNumbers_;
     std::vector<std::string> headerNames_;
+    // The records of the run whose lines were too long to send, in table order.
+    std::vector<int> tooLongRecords_;
     bool exporting_ = false;
     bool interruptRequested_ = false;
     ExportOutcome outcome_;

@@ -14,15 +14,11 @@ std::string recordsResult(int recordsSent, int recordsCounted, bool complete) {
            " sent";
 }
 
-int recordsDelivered(const ExportOutcome& outcome) {
-    return outcome.linkLost() ? outcome.linkLostAfter : outcome.recordsSent;
-}
-
 std::string endOfRun(const ExportOutcome& outcome, const std::string& linkFailure) {
     if (!outcome.documentMade) {
         return linkFailure.empty() ? "Export stopped." : "Export stopped. " + linkFailure;
     }
-    return recordsResult(recordsDelivered(outcome), outcome.recordsCounted, outcome.complete()) +
+    return recordsResult(outcome.recordsDelivered, outcome.recordsCounted, outcome.complete()) +
            ".";
 }
 

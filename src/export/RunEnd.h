@@ -11,10 +11,6 @@ namespace tool {
 // "Exported 3 records", or "Export incomplete: 2 of 3 records sent".
 std::string recordsResult(int recordsSent, int recordsCounted, bool complete);
 
-// The records of a run that went through: of those sent before a link was lost, only those
-// answered are known to be in the document.
-int recordsDelivered(const ExportOutcome& outcome);
-
 // How a run ended, in a line for a screen reader to say once the progress page has gone:
 // the records of a document, else "Export stopped." with `linkFailure`, the progress text of a
 // link that could not be made.

@@ -359,6 +359,31 @@ TEST_F(LinkTest, LineOverTheFrameLimitIsReportedAsTooLong) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "1 of the 3 record lines were too long to send (over 64 MiB); "
                                    "they are missing from the document.");
+    // The line never sent is not counted as sent.
+    EXPECT_EQ(announcer.said, std::vector<std::string>{"Export incomplete: 2 of 3 records sent."});
+}
+
+// A line too long to send leaves a gap among the records on their way: a link lost afterwards
+// is named after the last record answered, and only the records answered count as sent.
+TEST_F(LinkTest, LinkLostAfterALineTooLongNamesTheLastRecordAnswered) {
+    const std::string memo(33u << 20, 'm');
+    tables.dbase("BIG.DBF", {{"A", "CHARACTER", 5}, {"M1", "MEMO", 10}, {"M2", "MEMO", 10}},
+                 {{"1", "a", "b"}, {"2", memo, memo}, {"3", "c", "d"}, {"4", "e", "f"}});
+    // The new document, the header, and records 1 and 3.
+    FakeWordServer word([](const std::string&) { return false; }, 2 + 2);
+    ASSERT_TRUE(word.listening());
+    openForm();
+    setTable("BIG");
+    selectFields({"A", "M1", "M2"});
+    pushExport();
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              "1 of the 4 record lines were too long to send (over 64 MiB); they are missing from "
+              "the document.\nThe link to WinWord was lost after record 3; the document is "
+              "incomplete.");
+    EXPECT_EQ(form().get<tool::ExportButton>("btnExport").lastOutcome().linkLostAfter, 3);
+    EXPECT_EQ(announcer.said, std::vector<std::string>{"Export incomplete: 2 of 4 records sent."});
 }
 
 // The record lines go out ahead of their answers: a server that hangs up after answering some
