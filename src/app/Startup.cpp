@@ -16,10 +16,17 @@
 
 namespace app {
 
-host::data::Session loadSession(const std::string& workDir, void (*report)(const std::string&)) {
-    const std::string dir = workDir.empty()
-                                ? std::filesystem::current_path().string()
-                                : std::filesystem::absolute(workDir).lexically_normal().string();
+std::optional<host::data::Session> loadSession(const std::string& workDir,
+                                               void (*report)(const std::string&)) {
+    std::error_code failure;
+    const std::filesystem::path path = workDir.empty()
+                                           ? std::filesystem::current_path(failure)
+                                           : std::filesystem::absolute(workDir, failure);
+    if (failure) {
+        report("the working directory cannot be found: " + failure.message());
+        return std::nullopt;
+    }
+    const std::string dir = workDir.empty() ? path.string() : path.lexically_normal().string();
     auto aliases =
         host::data::Aliases::load(dir, host::data::Aliases::defaultConfigFile(),
                                   [report](const std::string& problem) { report(problem); });

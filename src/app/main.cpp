@@ -77,9 +77,12 @@ int main(int argc, char** argv) {
     if (offscreen) {
         qunsetenv("QT_QPA_PLATFORM");
     }
-    const host::data::Session session =
+    const std::optional<host::data::Session> session =
         app::loadSession(line->workDir, [](const std::string& problem) {
             std::cerr << "ddexport: " << problem << "\n";
         });
-    return line->exportCommand ? app::runExportCommand(*line, session) : app::runForm(session);
+    if (!session) {
+        return 2;
+    }
+    return line->exportCommand ? app::runExportCommand(*line, *session) : app::runForm(*session);
 }

@@ -101,15 +101,16 @@ TEST_F(ExportIntegrity, AValueTheTableCannotGiveWholeEndsTheCommandWithStatusOne
                    {{"a", std::string(5000, 'm')}, {"b", "short"}});
     ASSERT_TRUE(winword.start({"--log", log()}));
     const host::data::ScopedMemoSizeLimit limit(1024);
-    const host::data::Session session =
+    const std::optional<host::data::Session> session =
         app::loadSession(work().toStdString(), [](const std::string&) {});
+    ASSERT_TRUE(session);
     app::CommandLine line;
     line.exportCommand = true;
     line.table = "MEMOS";
     line.out = logDir.filePath("memos.docx").toStdString();
 
     ::testing::internal::CaptureStderr();
-    const int status = app::runExportCommand(line, session);
+    const int status = app::runExportCommand(line, *session);
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(status, 1);

@@ -140,6 +140,26 @@ TEST_F(Program, ATableThatCannotBeOpenedIsAnErrorThatSaysWhy) {
         << run.err.toStdString();
 }
 
+// A script may run in a directory that was removed meanwhile: without --work, or with a
+// relative one, there is no working directory to take, which is said, not a crash.
+TEST_F(Program, ACurrentDirectoryThatIsGoneIsAnErrorThatSaysWhy) {
+    ASSERT_TRUE(winword.start({"--log", log()}));
+    const QTemporaryDir parent;
+    const QString gone = parent.filePath("gone");
+    // The shell enters the directory and removes it before it starts ddexport there.
+    const QStringList inGoneDirectory{"/bin/sh", "-c",
+                                      "mkdir \"$1\" && cd \"$1\" && rmdir \"$1\" && shift && "
+                                      "exec \"$@\"",
+                                      "sh", gone};
+    for (const QStringList& work : {QStringList{}, QStringList{"--work", "tables"}}) {
+        const ProgramRun run = runDdexport(QStringList{"export", "PEOPLE"} + work, inGoneDirectory);
+        EXPECT_EQ(run.status, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("ddexport: the working directory cannot be found: "))
+            << run.err.toStdString();
+    }
+    EXPECT_TRUE(executedCommands(log()).empty());
+}
+
 // A memo file that is a FIFO would hold the open until someone writes to it: the table is
 // refused at once, and the reason names the file and what it is.
 TEST_F(Program, AMemoFileThatIsAFifoIsRefusedAtOnce) {
