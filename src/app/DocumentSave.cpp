@@ -37,7 +37,9 @@ std::string DocumentSave::unacceptablePlace(const std::string& answer) const {
         return answer == path_ ? "" : "not the file asked for (" + path_ + ")";
     }
     const std::filesystem::path path(answer);
-    if (!path.is_absolute() || path.lexically_normal() != path || path.extension() != ".docx") {
+    // Printed as the one line of standard output, for a script to read.
+    if (!path.is_absolute() || path.lexically_normal() != path || path.extension() != ".docx" ||
+        !host::system::showsAsItIs(answer)) {
         return "which is no plain absolute path of a .docx file";
     }
     if (!sameFolder(path.parent_path(), host::system::winwordDefaultSaveFolder()) &&

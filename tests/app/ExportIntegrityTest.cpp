@@ -250,6 +250,12 @@ const NamedFileCase namedFileCases[] = {
     {"notAPlainPath",
      [](const QString& save, const QString&) { return save.toStdString() + "/../Document1.docx"; },
      "which is no plain absolute path of a .docx file"},
+    // A line break would make the one line of standard output, the document's path, two.
+    {"aNameWithALineBreak",
+     [](const QString& save, const QString&) {
+         return writeZip(save.toStdString() + "/Document1.docx\nDocument2.docx", "<w:document/>");
+     },
+     "which is no plain absolute path of a .docx file"},
     {"aDevice", [](const QString&, const QString&) { return std::string("/dev/zero"); },
      "which is no plain absolute path of a .docx file"},
     {"aFifo",
@@ -295,6 +301,7 @@ TEST_P(PeerNamesAFile, ThatIsNoneOfItsOwnAndTheReadBackDoesNotReadItWhole) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(GetParam().cause)) << run.err.toStdString();
+    EXPECT_LE(run.out.count('\n'), 1) << run.out.toStdString();
     EXPECT_LT(timer.elapsed(), 30000);
 }
 

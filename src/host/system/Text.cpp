@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -378,6 +379,12 @@ std::string visibleBytes(std::string_view bytes) {
         ++i;
     }
     return out;
+}
+
+bool showsAsItIs(std::string_view bytes) {
+    // Every other byte visibleBytes spells out takes more room than it did.
+    const auto backslashes = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\\'));
+    return visibleBytes(bytes).size() == bytes.size() + backslashes;
 }
 
 std::string shownText(std::string_view text, std::size_t maxBytes) {
