@@ -4,6 +4,7 @@
 
 #include "app/TableScan.h"
 #include "host/system/RegularFile.h"
+#include "host/system/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -187,7 +188,8 @@ std::string checkSavedTable(const std::string& path, std::int64_t rows, int cell
         }
         const bool read = got > 0 ? scan.added(static_cast<std::size_t>(got)) : scan.finish();
         if (!read) {
-            return unreadable + scan.error();
+            // It quotes the document's own markup.
+            return unreadable + host::system::shownText(scan.error());
         }
         if (got == 0) {
             break;

@@ -256,6 +256,13 @@ const NamedFileCase namedFileCases[] = {
          return writeZip(save.toStdString() + "/Document1.docx\nDocument2.docx", "<w:document/>");
      },
      "which is no plain absolute path of a .docx file"},
+    // What the read-back says of the document's markup quotes it, shown as a peer's text.
+    {"aTagWithATerminalSequence",
+     [](const QString& save, const QString&) {
+         return writeZip(save.toStdString() + "/Document1.docx", "<w:document><a\xc2\x9b"
+                                                                 "31m\x1b!");
+     },
+     "a broken start tag <a\\u009B31m at line 1"},
     {"aDevice", [](const QString&, const QString&) { return std::string("/dev/zero"); },
      "which is no plain absolute path of a .docx file"},
     {"aFifo",
@@ -302,6 +309,11 @@ TEST_P(PeerNamesAFile, ThatIsNoneOfItsOwnAndTheReadBackDoesNotReadItWhole) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(GetParam().cause)) << run.err.toStdString();
     EXPECT_LE(run.out.count('\n'), 1) << run.out.toStdString();
+    for (const QChar c : run.err) {
+        EXPECT_TRUE(c == '\n' ||
+                    (c >= ' ' && c != QChar(0x7F) && (c < QChar(0x80) || c > QChar(0x9F))))
+            << "control character " << static_cast<int>(c.unicode());
+    }
     EXPECT_LT(timer.elapsed(), 30000);
 }
 
