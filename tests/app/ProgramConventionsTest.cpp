@@ -7,8 +7,11 @@
 #include "export/ExportFixture.h"
 #include "support/CaseNames.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -102,6 +105,20 @@ TEST(Version, NamesTheCopyrightHolderAndTheLicence) {
         EXPECT_TRUE(lines[2].startsWith("License GPLv3+: GNU GPL version 3 or later"))
             << lines[2].toStdString();
     }
+}
+
+// The setting of the word processor is read as the alias file is: a FIFO in its place would
+// hold the start until someone writes to it, so it is refused at once and named.
+TEST(WordProcessorSetting, ThatIsNoRegularFileIsRefusedAtOnce) {
+    const QTemporaryDir config;
+    ASSERT_TRUE(QDir(config.path()).mkpath("ddexport"));
+    const QString setting = config.filePath("ddexport/word-processor");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(setting).constData(), 0600), 0);
+    const ProgramRun run =
+        runProgram("ddexport", {"export", "PEOPLE"}, {{"XDG_CONFIG_HOME", config.path()}});
+    EXPECT_EQ(run.status, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(setting + ": a FIFO, not a regular file"))
+        << run.err.toStdString();
 }
 
 class ExportStandardError : public ::testing::Test {

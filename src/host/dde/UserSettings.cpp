@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/dde/UserSettings.h"
 
+#include "host/system/RegularFile.h"
+
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 namespace host::dde {
 
@@ -37,10 +40,17 @@ std::string wordProcessorSettingPath() {
 
 std::optional<WordProcessor> configuredWordProcessor(std::string* problem) {
     const std::string path = wordProcessorSettingPath();
-    std::ifstream in(path);
-    if (!in) {
-        return WordProcessor::Winword;
+    std::string text;
+    std::string unreadable;
+    // A FIFO or a device in its place is refused, never waited on or read without end.
+    if (!host::system::readRegularFile(path, text, unreadable)) {
+        if (::access(path.c_str(), F_OK) != 0) {
+            return WordProcessor::Winword;
+        }
+        *problem = path + ": " + unreadable;
+        return std::nullopt;
     }
+    std::istringstream in(text);
     std::string word;
     in >> word;
     if (word.empty()) {
