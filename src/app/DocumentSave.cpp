@@ -39,7 +39,7 @@ std::string DocumentSave::unacceptablePlace(const std::string& answer) const {
     const std::filesystem::path path(answer);
     // Printed as the one line of standard output, for a script to read.
     if (!path.is_absolute() || path.lexically_normal() != path || path.extension() != ".docx" ||
-        !host::system::showsAsItIs(answer)) {
+        host::system::holdsAControlCharacter(answer)) {
         return "which is no plain absolute path of a .docx file";
     }
     if (!sameFolder(path.parent_path(), host::system::winwordDefaultSaveFolder()) &&

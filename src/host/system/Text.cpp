@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -381,10 +380,21 @@ std::string visibleBytes(std::string_view bytes) {
     return out;
 }
 
-bool showsAsItIs(std::string_view bytes) {
-    // Every other byte visibleBytes spells out takes more room than it did.
-    const auto backslashes = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\\'));
-    return visibleBytes(bytes).size() == bytes.size() + backslashes;
+bool holdsAControlCharacter(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c == 0x7F) {
+            return true;
+        }
+        // U+0080 to U+009F in UTF-8; other bytes that are not UTF-8 are a file name's own.
+        if (c == 0xC2 && i + 1 < bytes.size()) {
+            const auto next = static_cast<unsigned char>(bytes[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::string shownText(std::string_view text, std::size_t maxBytes) {

@@ -49,9 +49,9 @@ int64_t length(const std::string& text);
 // characters and bytes that are not UTF-8 as \xNN, the C1 controls as \u0080 to \u009F;
 // everything else as it is.
 std::string visibleBytes(std::string_view bytes);
-// True when visibleBytes shows `bytes` as they are, but for a doubled backslash: UTF-8 without a
-// control character, so that it is one line of text as printed.
-bool showsAsItIs(std::string_view bytes);
+// True when `bytes` hold a control character (C0, DEL, or a C1 control in UTF-8): a line break
+// or the start of a terminal sequence.
+bool holdsAControlCharacter(std::string_view bytes);
 // A text from outside (a peer's reason) as it may reach a terminal: at most `maxBytes` of it,
 // cut at a character with the rest counted, shown as visibleBytes shows it.
 std::string shownText(std::string_view text, std::size_t maxBytes = 1024);

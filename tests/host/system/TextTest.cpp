@@ -92,6 +92,20 @@ TEST(TextServices, trimsDropBlanksAndRTrimTabsToo) {
     EXPECT_EQ(ltrim(""), "");
 }
 
+// A file name printed as a line for a script: breaks and terminal sequences are control
+// characters; bytes that are not UTF-8 (a Latin-1 folder) are a name's own.
+TEST(TextServices, controlCharactersAreToldFromOtherBytes) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"/home/a/Document1.docx"s, "/home/Z\xfcrich/D.docx"s,
+                                    "/home/Z\xc3\xbcrich/D.docx"s, "C:\\x"s, "\xc2"s}) {
+        EXPECT_FALSE(holdsAControlCharacter(text)) << text;
+    }
+    for (const std::string& text : {"a\nb"s, "a\tb"s, "a\rb"s, "a\x7f"s, "a\x1b[2J"s,
+                                    "a\xc2\x9b\x33\x31m"s, "a\xc2\x80"s, "\0"s}) {
+        EXPECT_TRUE(holdsAControlCharacter(text)) << text;
+    }
+}
+
 TEST(TextServices, searchCountsFromOneAndGivesZeroWhenAbsent) {
     const std::string bad = ",OLEOBJ,BINARYBLOB,GRAPHIC,";
     EXPECT_EQ(search(bad, "OLEOBJ"), 2);
