@@ -176,6 +176,10 @@ private:
         if (!ok || !name || name->empty()) {
             return fail("FileSaveAs needs .Name = \"file\"");
         }
+        // The system takes a name up to its first NUL: another file than the one named.
+        if (name->find('\0') != std::string::npos) {
+            return fail("FileSaveAs: a file name holds no NUL character");
+        }
         return FileSaveAs{std::move(*name)};
     }
 

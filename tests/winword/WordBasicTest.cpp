@@ -131,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"FileSaveAsNoName", "[FileSaveAs]"},
         Malformed{"FileSaveAsEmptyName", "[FileSaveAs .Name = \"\"]"},
         Malformed{"FileSaveAsNumber", "[FileSaveAs .Name = 3]"},
+        // A file name ends at its first NUL: "a.odt" would get a .docx.
+        Malformed{"FileSaveAsNulInName", std::string("[FileSaveAs .Name = \"a.odt\0.docx\"]", 34)},
         Malformed{"GoodThenBad", "[FileNewDefault][Bogus]"},
         Malformed{"GarbageAfterStatement", "[FileNewDefault] x"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
