@@ -279,7 +279,9 @@ WordProcessor::Entry* WordProcessor::target(ConversationId conversation) {
             return entry->document != nullptr && !entry->closed ? &*entry : nullptr;
         }
     }
-    return active();
+    // A document closed as incomplete stays so, whichever conversation speaks.
+    Entry* entry = active();
+    return entry != nullptr && !entry->closed ? entry : nullptr;
 }
 
 WordProcessor::Entry* WordProcessor::find(int number) {

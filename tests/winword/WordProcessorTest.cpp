@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/WordProcessor.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -246,6 +247,27 @@ TEST_F(WordProcessorTest, ADocumentChangedAfterItsSaveIsKeptAndSavedAgainAtExit)
     saveAll(processor, atExit);
     EXPECT_FALSE(processor.holdsContent(1));
     EXPECT_TRUE(processor.holdsContent(2));
+}
+
+TEST_F(WordProcessorTest, ADocumentClosedAsIncompleteTakesNoStatementOfAnotherConversation) {
+    QTemporaryDir fallback;
+    processor.setFallbackFolder(fallback.path().toStdString());
+    for (const char* command :
+         {"[FileNewDefault]", "[Insert \"Name\r\"]", "[Insert \"Smith\r\"]"}) {
+        ASSERT_TRUE(processor.execute(1, command).accepted) << command;
+    }
+    const auto closed = processor.execute(1, "[FileCloseIncomplete]");
+    ASSERT_TRUE(closed.accepted) << closed.reason;
+    // A conversation that made no document of its own must not finish this one.
+    for (const char* command :
+         {"[Insert \"Jones\r\"]", "[FileSave]", "[FileSaveAs .Name = \"whole.docx\"]",
+          "[StartOfDocument 1]", "[FileSummaryInfo .Title = \"X\"]"}) {
+        EXPECT_FALSE(processor.execute(2, command).accepted) << command;
+    }
+    EXPECT_EQ(content().text, "Name\rSmith\r");
+    EXPECT_FALSE(QFile::exists(folder.filePath("Document1.docx")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("whole.docx")));
+    EXPECT_TRUE(processor.conversationEnded(2).empty());
 }
 
 } // namespace
