@@ -25,6 +25,8 @@ namespace {
 constexpr std::size_t kMaxPendingAnswers = 1 << 20;
 // Reads per wake-up, so that one busy client does not starve the others.
 constexpr int kReadsPerWake = 16;
+// How long the last answers of a closed connection may wait for a peer that does not read them.
+constexpr std::chrono::milliseconds kLingerLimit{10000};
 
 bool isSystemTopic(const std::string& topic) {
     if (topic.empty()) {
@@ -299,13 +301,26 @@ void DdeServer::writeTo(Client& client) {
         }
         if (!client.closing) {
             drop(client, std::string("send failed: ") + std::strerror(errno));
+        } else {
+            client.pending.clear();
+            client.writer->setEnabled(false);
+            forget(client.id, std::chrono::milliseconds(0));
         }
         return;
     }
     client.writer->setEnabled(false);
+    if (client.closing) {
+        forget(client.id, std::chrono::milliseconds(0));
+        return;
+    }
     if (!client.closing && !client.awaiting && !client.reader->isEnabled()) {
         client.reader->setEnabled(true);
     }
+}
+
+void DdeServer::forget(ConversationId id, std::chrono::milliseconds after) {
+    // The notifier that called us may still be on the stack: remove the client afterwards.
+    QTimer::singleShot(after, this, [this, id] { clients_.erase(id); });
 }
 
 void DdeServer::drop(Client& client, const std::string& reason) {
@@ -313,18 +328,18 @@ void DdeServer::drop(Client& client, const std::string& reason) {
         return;
     }
     client.closing = true;
-    // The answers of this wake-up go out first, as far as the socket takes them at once: the
-    // answer to a terminate among them.
-    writeTo(client);
+    // The answers of this wake-up go out first, the answer to a terminate among them: what the
+    // socket does not take at once follows as the peer reads, for a while.
     client.reader->setEnabled(false);
-    client.writer->setEnabled(false);
+    writeTo(client);
     log_.event(client.id, "closed: " + reason);
     const ConversationId id = client.id;
     const bool initiated = client.initiated;
     const ConversationEnd end =
         client.terminated ? ConversationEnd::Terminated : ConversationEnd::Broken;
-    // The notifier that called us may still be on the stack: remove the client afterwards.
-    QTimer::singleShot(0, this, [this, id] { clients_.erase(id); });
+    if (!client.pending.empty()) {
+        forget(id, kLingerLimit);
+    }
     if (initiated) {
         emit conversationEnded(id, end);
     }

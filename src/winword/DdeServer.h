@@ -7,6 +7,7 @@
 #include "winword/WordProcessor.h"
 
 #include <QObject>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ private:
     void handle(Client& client, const host::dde::Frame& frame);
     void answer(Client& client, host::dde::FrameType type, const std::string& payload = {});
     void drop(Client& client, const std::string& reason);
+    // Removes the client `after` from now, once no notifier of it is on the stack.
+    void forget(ConversationId id, std::chrono::milliseconds after);
 
     host::dde::UniqueFd listener_;
     QSocketNotifier* listenNotifier_ = nullptr;

@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2026 the ddexport developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/dde/Channel.h"
+#include "host/dde/Frame.h"
+#include "host/dde/UnixSocket.h"
 #include "winword/RunningWinword.h"
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -185,6 +189,48 @@ TEST_F(WinwordServerTest, RefusesToServeFromADirectoryOthersCanEnter) {
     EXPECT_NE(winword.process().exitCode(), 0);
     EXPECT_TRUE(winword.standardError().contains("0700")) << winword.standardError().toStdString();
     EXPECT_FALSE(QFile::exists(winword.socketPath()));
+}
+
+// A client may send many frames in one go and read their answers only then: every answer
+// comes, the terminate's last, however many wait when the terminate arrives.
+TEST_F(WinwordServerTest, EveryAnswerOfAPipelinedConversationArrivesBeforeTheClose) {
+    start();
+    host::dde::UniqueFd fd = host::dde::connectUnixSocket(winword.socketPath().toStdString());
+    ASSERT_TRUE(fd.valid());
+    ASSERT_EQ(::fcntl(fd.get(), F_SETFL, 0), 0);
+    // More answers than a socket holds, fewer than make winword stop reading.
+    constexpr int kInserts = 150000;
+    std::string frames = host::dde::encodeFrame(host::dde::FrameType::Initiate);
+    host::dde::appendFrame(frames, host::dde::FrameType::Execute, "[FileNewDefault]");
+    for (int i = 0; i < kInserts; ++i) {
+        host::dde::appendFrame(frames, host::dde::FrameType::Execute, "[Insert \"\"]");
+    }
+    host::dde::appendFrame(frames, host::dde::FrameType::Terminate);
+    for (std::size_t sent = 0; sent < frames.size();) {
+        const ssize_t wrote =
+            ::send(fd.get(), frames.data() + sent, frames.size() - sent, MSG_NOSIGNAL);
+        ASSERT_GT(wrote, 0) << "winword stopped reading";
+        sent += static_cast<std::size_t>(wrote);
+    }
+    host::dde::FrameDecoder decoder(host::dde::FrameDecoder::Accepts::ServerFrames);
+    int answers = 0;
+    std::optional<host::dde::Frame> last;
+    for (;;) {
+        while (auto frame = decoder.next()) {
+            ++answers;
+            last = std::move(frame);
+        }
+        char buffer[65536];
+        const ssize_t got = ::recv(fd.get(), buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            break;
+        }
+        decoder.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    }
+    EXPECT_EQ(answers, kInserts + 3);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->type, host::dde::FrameType::Accepted);
+    EXPECT_TRUE(winword.waitForSavedFile("Document1.docx"));
 }
 
 } // namespace
