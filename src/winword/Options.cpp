@@ -10,6 +10,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace winword {
 
@@ -83,8 +85,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     if (parser.isSet(switches.idleExit)) {
         bool number = false;
         const int seconds = parser.value(switches.idleExit).toInt(&number);
-        if (!number || seconds < 1) {
-            *error = "--idle-exit needs a whole number of seconds, at least 1";
+        // A timer holds an int of milliseconds: past that the quiet time wrapped round.
+        constexpr int kMaxSeconds = std::numeric_limits<int>::max() / 1000;
+        if (!number || seconds < 1 || seconds > kMaxSeconds) {
+            *error = "--idle-exit needs a whole number of seconds, from 1 to " +
+                     std::to_string(kMaxSeconds) + " (some 24 days)";
             return std::nullopt;
         }
         options.idleExit = std::chrono::seconds(seconds);

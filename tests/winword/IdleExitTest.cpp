@@ -70,4 +70,15 @@ TEST_F(IdleExit, AQuietTimeThatIsNoWholeNumberOfMillisecondsIsRefused) {
     }
 }
 
+TEST_F(IdleExit, AQuietTimeLongerThanATimerHoldsIsRefused) {
+    // In milliseconds this is past what a timer holds: it came out as 0.7 s, or as none.
+    for (const char* seconds : {"4294968", "3000000", "99999999999"}) {
+        RunningWinword refused;
+        EXPECT_FALSE(refused.start({"--idle-exit", seconds})) << seconds;
+        EXPECT_TRUE(refused.standardError().contains(
+            "--idle-exit needs a whole number of seconds, from 1 to 2147483"))
+            << seconds << ": " << refused.standardError().toStdString();
+    }
+}
+
 } // namespace
