@@ -3,6 +3,7 @@
 #include "winword/DdeServer.h"
 
 #include "host/dde/UnixSocket.h"
+#include "host/system/Text.h"
 #include "winword/FrameLog.h"
 
 #include <QSocketNotifier>
@@ -27,6 +28,11 @@ constexpr std::size_t kMaxPendingAnswers = 1 << 20;
 constexpr int kReadsPerWake = 16;
 // How long the last answers of a closed connection may wait for a peer that does not read them.
 constexpr std::chrono::milliseconds kLingerLimit{10000};
+
+// A refusal is a text for people, and may quote a command or a file name of up to a whole
+// frame: past this its middle goes, so that the answer fits a frame and keeps both its cause
+// and its end (where the document went instead).
+constexpr std::size_t kMaxRefusal = 64 * 1024;
 
 bool isSystemTopic(const std::string& topic) {
     if (topic.empty()) {
@@ -281,7 +287,10 @@ void DdeServer::handle(Client& client, const Frame& frame) {
 
 void DdeServer::answer(Client& client, FrameType type, const std::string& payload) {
     // Sent with the answers of the other frames of this wake-up (readFrom).
-    host::dde::appendFrame(client.pending, type, payload);
+    host::dde::appendFrame(client.pending, type,
+                           type == FrameType::Refused && payload.size() > kMaxRefusal
+                               ? host::system::withoutItsMiddle(payload, kMaxRefusal)
+                               : payload);
 }
 
 void DdeServer::writeTo(Client& client) {

@@ -5,6 +5,7 @@
 #include "host/dde/RuntimeDirectory.h"
 #include "host/dde/UnixSocket.h"
 #include "host/system/SignalPipe.h"
+#include "host/system/Text.h"
 #include "host/system/WinwordFolders.h"
 #include "winword/DdeServer.h"
 #include "winword/DocxEngine.h"
@@ -64,7 +65,11 @@ std::string chooseSaveFolder(const Options& options, std::string* error) {
     return path.lexically_normal().string();
 }
 
-void report(WinwordWindow* window, FrameLog& log, const std::string& text) {
+// A report may quote a file name of up to a whole frame: its middle goes.
+constexpr std::size_t kMaxReport = 16 * 1024;
+
+void report(WinwordWindow* window, FrameLog& log, const std::string& whole) {
+    const std::string text = host::system::withoutItsMiddle(whole, kMaxReport);
     std::fprintf(stderr, "winword: %s\n", text.c_str());
     log.event(text);
     if (window != nullptr) {

@@ -233,4 +233,24 @@ TEST_F(WinwordServerTest, EveryAnswerOfAPipelinedConversationArrivesBeforeTheClo
     EXPECT_TRUE(winword.waitForSavedFile("Document1.docx"));
 }
 
+// A refusal quotes what it refuses, and still fits a frame: the client reads it as a refusal,
+// not as a broken link.
+TEST_F(WinwordServerTest, TheRefusalOfTheLongestCommandFitsAFrame) {
+    start();
+    // Two frames of 64 MiB each way take their time on a busy machine.
+    Channel channel(std::chrono::seconds(60));
+    ASSERT_TRUE(channel.open("WINWORD"));
+    const std::size_t inside = host::dde::kMaxPayloadSize - 2;
+    for (const std::string& command :
+         {"[" + std::string(inside, 'A') + "]",
+          "[FileNewDefault][FileSaveAs .Name = \"" + std::string(inside - 37, 'n') + "\"]"}) {
+        EXPECT_FALSE(channel.execute(command)) << command.substr(0, 20);
+        EXPECT_FALSE(channel.lastAnswer().empty()) << command.substr(0, 20);
+        EXPECT_NE(channel.lastErrorKind(), host::dde::ChannelError::LinkLost)
+            << command.substr(0, 20) << ": " << channel.lastError();
+        EXPECT_TRUE(channel.isOpen());
+        ASSERT_TRUE(channel.execute("[FileNewDefault]")) << channel.lastError();
+    }
+}
+
 } // namespace

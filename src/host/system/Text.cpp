@@ -410,4 +410,27 @@ std::string shownText(std::string_view text, std::size_t maxBytes) {
            " more bytes)";
 }
 
+std::string withoutItsMiddle(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return std::string(text);
+    }
+    const auto continues = [&](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    std::size_t head = maxBytes / 2;
+    std::size_t tail = text.size() - maxBytes / 2;
+    // A character has at most three bytes after its first; bytes that are no UTF-8 are cut
+    // anywhere.
+    for (int i = 0; i < 3 && continues(head); ++i) {
+        --head;
+    }
+    for (int i = 0; i < 3 && continues(tail); ++i) {
+        ++tail;
+    }
+    std::string kept(text.substr(0, head));
+    kept += " [...] ";
+    kept += text.substr(tail);
+    return kept;
+}
+
 } // namespace host::system

@@ -55,5 +55,8 @@ bool holdsAControlCharacter(std::string_view bytes);
 // A text from outside (a peer's reason) as it may reach a terminal: at most `maxBytes` of it,
 // cut at a character with the rest counted, shown as visibleBytes shows it.
 std::string shownText(std::string_view text, std::size_t maxBytes = 1024);
+// `text` in at most about `maxBytes`: when longer, its middle is cut out (at characters) and
+// " [...] " stands for it, so that both its start and its end are kept.
+std::string withoutItsMiddle(std::string_view text, std::size_t maxBytes);
 
 } // namespace host::system
