@@ -222,6 +222,10 @@ SaveResult saveUnderFreeName(const DocumentImage& image, const std::string& fold
 }
 
 SaveResult saveAs(const DocumentImage& image, const std::string& path) {
+    // The next winword to start would remove it as the temporary of an unfinished save.
+    if (temporaryOwner(std::filesystem::path(path).filename().string()) != 0) {
+        return {false, {}, "cannot save as " + path + ": winword names its temporary files so", {}};
+    }
     return writeThenPlace(
         image, formatOfName(path), folderOf(path), [&](const std::string& temporary) {
             const int failure = renameWithoutReplacing(temporary, path);

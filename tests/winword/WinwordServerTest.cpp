@@ -84,6 +84,19 @@ TEST_F(WinwordServerTest, FileSaveAsWritesTheNamedFileAndNeverReplacesOne) {
     EXPECT_EQ(paragraphs("second.docx"), std::vector<std::string>{"first and more"});
 }
 
+// The next winword to start removes what looks like the temporary of a save that never
+// finished: a document must never be saved under such a name.
+TEST_F(WinwordServerTest, ANameOfWinwordsTemporariesIsRefused) {
+    start();
+    Channel channel;
+    ASSERT_TRUE(channel.open("WINWORD"));
+    ASSERT_TRUE(channel.execute("[FileNewDefault][Insert \"precious\"]"));
+    for (const char* name : {".winword-save-999999999-0", ".winword-save-999999999-3.AbC123"}) {
+        EXPECT_FALSE(channel.execute(std::string("[FileSaveAs .Name = \"") + name + "\"]")) << name;
+        EXPECT_FALSE(QFile::exists(winword.savedFile(name))) << name;
+    }
+}
+
 TEST_F(WinwordServerTest, WinwordsOwnEngineRefusesAnOdtNameAndWritesNoFileOfIt) {
     start();
     const QString odt = winword.savedFile("list.odt");
