@@ -211,7 +211,10 @@ void FieldChooser::mouseUp(MouseEvent& event) {
                 to = &selected;
             }
         }
-        if (to != nullptr) {
+        // Keys act while the mouse is held: an item that is no longer current in its list (the
+        // current one moved, or the item went by Select) is not dropped, or a name would end up
+        // in both lists and another be lost.
+        if (to != nullptr && from->value() == aDragVal) {
             to->setSelection(to->count() + 1);
             to->setValue(aDragVal);
             from->setValue("");

@@ -222,6 +222,51 @@ TEST_F(Drag, RepeatedDragsKeepEveryNameInExactlyOneList) {
     EXPECT_EQ(nonSelected().items(), (Items{"PHONE", "FAX", "NAME", "ZIP"}));
 }
 
+// Keys still act while the mouse is held: a drop moves only the item that was pressed, and only
+// while it is still where it was pressed, so that no name is lost or put in both lists.
+struct KeyDuringDragCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    int position;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Items nonSelectedAfter;
+    Items selectedAfter;
+    friend void PrintTo(const KeyDuringDragCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KeysDuringDrag : public Drag, public ::testing::WithParamInterface<KeyDuringDragCase> {};
+
+TEST_P(KeysDuringDrag, NeverLoseOrDoubleAName) {
+    const KeyDuringDragCase& c = GetParam();
+    pressItem(c.from, c.position);
+    ASSERT_TRUE(box().lDrag);
+    QTest::keyClick(listWidget(c.from), c.key, c.modifiers);
+    moveInto(c.to);
+    releaseIn(c.to);
+
+    EXPECT_EQ(nonSelected().items(), c.nonSelectedAfter);
+    EXPECT_EQ(selected().items(), c.selectedAfter);
+    EXPECT_FALSE(box().lDrag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeysDuringDrag,
+    ::testing::Values(
+        // The current item moved off the pressed one: the drop has nothing to move.
+        KeyDuringDragCase{"ArrowDownInTheSourceList", "lstSelected", "lstNonSelected", 1,
+                          Qt::Key_Down, Qt::NoModifier, Items{"PHONE", "FAX"},
+                          Items{"NAME", "CITY", "ZIP"}},
+        // The pressed item went to the other list by its hot key: it is not dropped there again.
+        KeyDuringDragCase{"SelectByItsHotKey", "lstNonSelected", "lstSelected", 1, Qt::Key_S,
+                          Qt::AltModifier, Items{"FAX"}, Items{"NAME", "CITY", "ZIP", "PHONE"}},
+        // Moved by Ctrl+Down, the pressed item stays current and is the one dropped.
+        KeyDuringDragCase{"MovedDownByCtrlDown", "lstSelected", "lstNonSelected", 1, Qt::Key_Down,
+                          Qt::ControlModifier, Items{"PHONE", "FAX", "NAME"},
+                          Items{"CITY", "ZIP"}}),
+    [](const ::testing::TestParamInfo<KeyDuringDragCase>& p) { return std::string(p.param.name); });
+
 // The list that took the press keeps the mouse until the release, wherever it happens: outside
 // the form window too, where it drops nothing.
 TEST_F(Drag, AReleaseOutsideTheFormWindowStillEndsTheDrag) {
