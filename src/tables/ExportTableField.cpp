@@ -17,7 +17,8 @@ void ExportTableField::open(Event& /*event*/) {
 }
 
 void ExportTableField::keyChar(KeyEvent& event) {
-    event.setChar(host::system::upper(event.getChar()));
+    // A full capitalisation would turn "ß" into "SS", a name that no longer finds its file.
+    event.setChar(host::system::upperEachCharacter(event.getChar()));
 }
 
 void ExportTableField::keyPhysical(KeyEvent& event) {

@@ -201,6 +201,18 @@ TEST_F(FieldLists, ChoosingTheTableAgainPutsEveryKeptFieldBackInTableOrder) {
     EXPECT_EQ(items("lstNonSelected"), Items{});
 }
 
+// Typed letters go upper case one by one, each keeping its place: a letter whose capital is two
+// (the German sharp s capitalises as "SS") must still find its table.
+TEST_F(FieldLists, ATypedNameOfLettersWithoutASingleCapitalFindsItsTable) {
+    tables.paradox("straße.db", {{"NAME", "ALPHA", 20}}, {{"Smith"}});
+
+    chooseByTyping(QString::fromUtf8("straße"));
+
+    EXPECT_EQ(boxTexts(), Items{});
+    EXPECT_EQ(records(), "1 records");
+    EXPECT_EQ(items("lstSelected"), Items{"NAME"});
+}
+
 TEST_F(FieldLists, ABlankNameCommittedOnTheWayToAListIsRefusedAndKeepsTheFocus) {
     chooseByTyping("customer");
     click("fldExportTable");

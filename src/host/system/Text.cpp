@@ -5,6 +5,7 @@
 #include "host/system/Failure.h"
 #include "host/system/Utf8.h"
 
+#include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -232,6 +233,14 @@ void rTrimInPlace(std::string& text) {
 
 std::string upper(const std::string& text) {
     return QString::fromUtf8(text).toUpper().toStdString();
+}
+
+std::string upperEachCharacter(const std::string& text) {
+    std::u32string characters = QString::fromUtf8(text).toStdU32String();
+    for (char32_t& c : characters) {
+        c = QChar::toUpper(c);
+    }
+    return QString::fromStdU32String(characters).toStdString();
 }
 
 std::string lower(const std::string& text) {

@@ -28,6 +28,9 @@ std::string rTrim(const std::string& text); // drops trailing blanks and tabs
 void rTrimInPlace(std::string& text);       // the same, in place
 std::string upper(const std::string& text);
 std::string lower(const std::string& text);
+// Each character by its own capital, one for one: "ß" and "ﬁ" stay, where upper makes them
+// "SS" and "FI", so that the text still matches its original without regard to case.
+std::string upperEachCharacter(const std::string& text);
 // Characters from `start` (from 1), `count` of them or the rest; "" outside the text.
 std::string substr(const std::string& text, int64_t start, int64_t count = -1);
 // Position (from 1) of the first `what` in `text`, 0 when absent or empty. Exact case.
