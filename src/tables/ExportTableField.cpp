@@ -49,15 +49,25 @@ void ExportTableField::placeChosenName(const std::string& aSelectedTable) {
         return;
     }
     setEditText(aSelectedTable);
+    lChosenAgain_ = !isEdited();
 }
 
 void ExportTableField::canDepart(MoveEvent& event) {
     auto& tableForm = formAs<TableForm>();
     tableForm.lCheckValid = event.getDestination() != &tableForm.doneButton();
+    if (lChosenAgain_ && !isEdited()) {
+        // No change to commit, so no changeValue: the lists are rebuilt here, as for a change.
+        lChosenAgain_ = false;
+        lNameUnchecked_ = !tableForm.lCheckValid;
+        if (tableForm.lCheckValid) {
+            tableForm.BuildLists(false);
+        }
+    }
 }
 
 void ExportTableField::changeValue(ValueEvent& event) {
     event.doDefault();
+    lChosenAgain_ = false;
     auto& tableForm = formAs<TableForm>();
     lNameUnchecked_ = !tableForm.lCheckValid;
     if (tableForm.lCheckValid) {
@@ -76,7 +86,7 @@ bool ExportTableField::checkNameTakenForDone() {
 }
 
 bool ExportTableField::takeInName(Object& pushed) {
-    if (form().focused() == this && isEdited()) {
+    if (form().focused() == this && (isEdited() || lChosenAgain_)) {
         // The departure commits the name and rebuilds the lists; a refused name keeps the focus.
         return pushed.moveTo();
     }

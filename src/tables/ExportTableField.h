@@ -37,6 +37,9 @@ private:
     void placeChosenName(const std::string& aSelectedTable);
 
     bool lNameUnchecked_ = false;
+    // The browser chose the name that the field already holds: no edit, and still a choice
+    // that the departure takes in.
+    bool lChosenAgain_ = false;
 };
 
 } // namespace tool

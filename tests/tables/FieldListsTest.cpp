@@ -201,6 +201,22 @@ TEST_F(FieldLists, ChoosingTheTableAgainPutsEveryKeptFieldBackInTableOrder) {
     EXPECT_EQ(items("lstNonSelected"), Items{});
 }
 
+// The browser's choice is a choice even when the field already holds that very name.
+TEST_F(FieldLists, BrowsingTheSameTableAgainPutsEveryFieldBackInTableOrder) {
+    browser->choose(tables.file("MIXED.DB"));
+    rightClick("fldExportTable");
+    key(Qt::Key_Tab);
+    click("btnUnSelect"); // NAME goes to the other list
+    ASSERT_EQ(items("lstSelected"), (Items{"CITY", "NOTE", "AGE"}));
+
+    browser->choose(tables.file("MIXED.DB"));
+    rightClick("fldExportTable");
+    key(Qt::Key_Tab);
+
+    EXPECT_EQ(items("lstSelected"), (Items{"NAME", "CITY", "NOTE", "AGE"}));
+    EXPECT_EQ(items("lstNonSelected"), Items{});
+}
+
 // Typed letters go upper case one by one, each keeping its place: a letter whose capital is two
 // (the German sharp s capitalises as "SS") must still find its table.
 TEST_F(FieldLists, ATypedNameOfLettersWithoutASingleCapitalFindsItsTable) {
