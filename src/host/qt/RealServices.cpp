@@ -25,6 +25,8 @@ void MessageBoxes::show(host::ui::MessageKind kind, const std::string& title,
     QMessageBox box(kind == host::ui::MessageKind::Stop ? QMessageBox::Critical
                                                         : QMessageBox::Information,
                     toQString(title), toQString(text), QMessageBox::Ok, parent_.data());
+    // The text quotes table names and peers' answers, which may hold "<B>" or "&amp;".
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

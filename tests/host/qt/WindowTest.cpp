@@ -3,7 +3,9 @@
 #include "HostFixture.h"
 #include "host/qt/Widgets.h"
 
+#include <QAccessible>
 #include <QCursor>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -222,6 +224,30 @@ TEST_F(Window, TheRealMessageBoxIsModalWithTitleAndTextAndNoTickRunsInsideIt) {
     EXPECT_EQ(title, "Invalid Table");
     EXPECT_EQ(text, "The table does not exist.");
     EXPECT_EQ(ticksWhileOpen, before);
+    other.reset();
+}
+
+// A box's text quotes names typed or found on disk and peers' answers: it is shown as written,
+// never read as markup.
+TEST_F(Window, TheRealMessageBoxShowsItsTextAsPlainText) {
+    host->runtime().setServices(Services{.messageBoxes = nullptr});
+    host::qt::Host realHost;
+    auto other = probe::makeForm(probe::sampleRows());
+    realHost.show(*other);
+    const std::string text = "The export table, <B>NEW</B> &amp; <I>OLD</I>, cannot be found.";
+    std::string heard;
+    QTimer::singleShot(300, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(shown, nullptr);
+        heard = shown->text(QAccessible::Name).toStdString();
+        box->accept();
+    });
+    other->get("btnGo").msgStop("Invalid Table", text);
+    EXPECT_EQ(heard, text);
     other.reset();
 }
 
