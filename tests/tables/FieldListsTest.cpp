@@ -201,21 +201,34 @@ TEST_F(FieldLists, ChoosingTheTableAgainPutsEveryKeptFieldBackInTableOrder) {
     EXPECT_EQ(items("lstNonSelected"), Items{});
 }
 
-// The browser's choice is a choice even when the field already holds that very name.
-TEST_F(FieldLists, BrowsingTheSameTableAgainPutsEveryFieldBackInTableOrder) {
+// The browser's choice is a choice even when the field already holds that very name: leaving
+// the field takes it in, and so does Export pushed by its hot key from the field.
+class ChosenAgain : public FieldLists, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChosenAgain, PutsEveryFieldBackInTableOrder) {
+    const bool byHotKey = GetParam();
     browser->choose(tables.file("MIXED.DB"));
     rightClick("fldExportTable");
     key(Qt::Key_Tab);
-    click("btnUnSelect"); // NAME goes to the other list
-    ASSERT_EQ(items("lstSelected"), (Items{"CITY", "NOTE", "AGE"}));
+    for (int i = 0; i < 4; ++i) {
+        click("btnUnSelect");
+    }
+    ASSERT_EQ(items("lstSelected"), Items{});
 
     browser->choose(tables.file("MIXED.DB"));
     rightClick("fldExportTable");
-    key(Qt::Key_Tab);
+    key(byHotKey ? Qt::Key_X : Qt::Key_Tab, byHotKey ? Qt::AltModifier : Qt::NoModifier);
 
     EXPECT_EQ(items("lstSelected"), (Items{"NAME", "CITY", "NOTE", "AGE"}));
     EXPECT_EQ(items("lstNonSelected"), Items{});
+    if (byHotKey) {
+        // The export went as far as the word processor's start, which the test refuses.
+        ASSERT_EQ(programs.commands(), Items{"WINWORD"});
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(LeavingTheField, ChosenAgain, ::testing::Values(false, true),
+                         [](const auto& row) { return row.param ? "ByExport" : "ByTab"; });
 
 // Typed letters go upper case one by one, each keeping its place: a letter whose capital is two
 // (the German sharp s capitalises as "SS") must still find its table.

@@ -19,7 +19,10 @@ void TableFormFixture::SetUp() {
     ASSERT_TRUE(aliases.set("SALES", sales.path()));
     session.emplace(aliases);
     browser = std::make_unique<host::system::ScriptedFileBrowser>(tables.path(), aliases.others());
-    desktop.emplace(host::system::Desktop::Seams{.fileBrowser = browser.get()});
+    // An export pushed here ends at the start of the word processor, before anything is sent.
+    programs.failWith("no word processor in these tests");
+    desktop.emplace(
+        host::system::Desktop::Seams{.programs = &programs, .fileBrowser = browser.get()});
 
     form_ = std::make_unique<tool::ExportForm>(rows());
     host = std::make_unique<host::qt::Host>(Services{.messageBoxes = &boxes,

@@ -13,6 +13,7 @@
 #include "host/qt/FormView.h"
 #include "host/qt/Host.h"
 #include "host/system/FileBrowser.h"
+#include "host/system/ProgramStarter.h"
 #include "host/ui/Doubles.h"
 #include "shell/ExportForm.h"
 
@@ -81,6 +82,7 @@ protected:
     WatchedStatusBar status;
     host::ui::RecordingMousePointer pointer;
     std::unique_ptr<host::system::ScriptedFileBrowser> browser;
+    host::system::RecordingStarter programs;
     host::ui::ManualClock clock;
     std::optional<host::data::Session> session;
     std::optional<host::system::Desktop> desktop;
