@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/dde/TitleList.h"
 
+#include "host/system/Utf8.h"
+
 namespace host::dde {
 namespace {
 
@@ -11,8 +13,8 @@ std::string_view cutAtCharacter(std::string_view title, std::size_t limit) {
         return title;
     }
     std::size_t end = limit;
-    // Continuation bytes are 10xxxxxx; back up to the lead byte of the cut sequence.
-    while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0u) == 0x80u) {
+    // Back up to the lead byte of the cut sequence.
+    while (end > 0 && host::system::isUtf8Continuation(static_cast<unsigned char>(title[end]))) {
         --end;
     }
     return title.substr(0, end);

@@ -395,12 +395,11 @@ bool holdsAControlCharacter(std::string_view bytes) {
         if (c < 0x20 || c == 0x7F) {
             return true;
         }
-        // U+0080 to U+009F in UTF-8; other bytes that are not UTF-8 are a file name's own.
-        if (c == 0xC2 && i + 1 < bytes.size()) {
-            const auto next = static_cast<unsigned char>(bytes[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) {
-                return true;
-            }
+        // The C1 controls in UTF-8, as visibleBytes tells them; other bytes that are not UTF-8
+        // are a file name's own.
+        std::uint32_t code = 0;
+        if (c >= 0x80 && decodeUtf8(bytes, i, code) > 0 && code < 0xA0) {
+            return true;
         }
     }
     return false;
@@ -412,7 +411,7 @@ std::string shownText(std::string_view text, std::size_t maxBytes) {
     }
     std::size_t cut = maxBytes;
     // Back to the start of a character, so that none is shown in part.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+    while (cut > 0 && isUtf8Continuation(static_cast<unsigned char>(text[cut]))) {
         --cut;
     }
     return visibleBytes(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) +
@@ -424,7 +423,7 @@ std::string withoutItsMiddle(std::string_view text, std::size_t maxBytes) {
         return std::string(text);
     }
     const auto continues = [&](std::size_t at) {
-        return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+        return isUtf8Continuation(static_cast<unsigned char>(text[at]));
     };
     std::size_t head = maxBytes / 2;
     std::size_t tail = text.size() - maxBytes / 2;

@@ -28,7 +28,7 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code
         return 0;
     }
     for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
+        if (!isUtf8Continuation(byte(i + k))) {
             return 0;
         }
         code = (code << 6) | (byte(i + k) & 0x3F);

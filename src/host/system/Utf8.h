@@ -12,6 +12,11 @@ namespace host::system {
 // the bytes there are not one (overlong forms, surrogates and values past U+10FFFF included).
 std::size_t decodeUtf8(std::string_view text, std::size_t i, std::uint32_t& code);
 
+// A byte that continues a UTF-8 sequence (10xxxxxx), never the first of a character.
+inline bool isUtf8Continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
 inline std::size_t validUtf8Length(std::string_view text, std::size_t i) {
     std::uint32_t code = 0;
     return decodeUtf8(text, i, code);
