@@ -85,12 +85,7 @@ TEST_P(SignalledExport, KeepsWhatWentOutAsIncompleteSaysWhereAndExitsWithTheSign
     // The last command is the one that says so; no table is made of a part.
     const auto commands = executedCommands(log());
     EXPECT_EQ(commands.back(), "[FileCloseIncomplete]");
-    std::string error;
-    const auto paragraphs = readParagraphsWithPandoc(incomplete(), &error);
-    ASSERT_TRUE(error.empty()) << error;
-    ASSERT_EQ(paragraphs.size(), static_cast<std::size_t>(1 + sent));
-    EXPECT_EQ(paragraphs.front(), "NAME CITY"); // pandoc shows a tab as a blank
-    EXPECT_EQ(paragraphs.back(), "Name " + std::to_string(sent) + " City " + std::to_string(sent));
+    ASSERT_NO_FATAL_FAILURE(export_tests::expectNamesAndCitiesUpTo(incomplete(), sent));
     ASSERT_TRUE(winword.stop());
     EXPECT_TRUE(wholeDocuments().isEmpty()) << wholeDocuments().join(", ").toStdString();
 }

@@ -133,32 +133,41 @@ TEST_P(MarkupScan, GivesTheSameWhateverThePieces) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkupScan, ::testing::ValuesIn(scanCases), test_support::ByName());
 
-TEST(MarkupScanner, ReadsNothingOnceTheListenerIsDone) {
-    Recorder recorder;
-    recorder.stopAt = 2; // "<a"
-    app::MarkupScanner scanner(kNamespace, recorder);
-    EXPECT_TRUE(scanner.feed("<o:a " + ours + "><o:b/> and then <<< no markup at all"));
-    EXPECT_TRUE(scanner.finish());
-    EXPECT_EQ(recorder.events, "<a");
+// The listener is done at the `stopAt`th event: nothing of the markup after it is read, so that
+// what follows, markup or not, neither counts nor fails.
+struct StopCase {
+    const char* name;
+    int stopAt;
+    std::string markup;
+    std::string events;
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST(MarkupScanner, ReadsNothingOnceTheListenerIsDoneWithATagThatCameBefore) {
+const StopCase stopCases[] = {
+    {"at a tag", 2, "<o:a " + ours + "><o:b/> and then <<< no markup at all", "<a"},
+    {"at a tag that came before", 8, "<o:a " + ours + "><o:b/><o:b/><o:b/> and then <<< no markup",
+     "<a<b>b<b"},
+    {"in a run that came before", 20,
+     "<o:a " + ours + "><o:b/><o:c/>.<o:b/><o:c/>.<o:b/><o:c/>. <<< no", "<a<b>b<c>c<b>b<c>c<b"},
+};
+
+class ListenerDone : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(ListenerDone, ReadsNothingMore) {
+    const StopCase& c = GetParam();
     Recorder recorder;
-    recorder.stopAt = 8; // "<a<b>b<b": at the second <o:b/>
+    recorder.stopAt = c.stopAt;
     app::MarkupScanner scanner(kNamespace, recorder);
-    EXPECT_TRUE(scanner.feed("<o:a " + ours + "><o:b/><o:b/><o:b/> and then <<< no markup"));
+    EXPECT_TRUE(scanner.feed(c.markup));
     EXPECT_TRUE(scanner.finish());
-    EXPECT_EQ(recorder.events, "<a<b>b<b");
+    EXPECT_EQ(recorder.events, c.events);
 }
 
-TEST(MarkupScanner, ReadsNothingOnceTheListenerIsDoneInARunThatCameBefore) {
-    Recorder recorder;
-    recorder.stopAt = 20; // "<a<b>b<c>c<b>b<c>c<b": at the third run's first tag
-    app::MarkupScanner scanner(kNamespace, recorder);
-    EXPECT_TRUE(scanner.feed("<o:a " + ours + "><o:b/><o:c/>.<o:b/><o:c/>.<o:b/><o:c/>. <<< no"));
-    EXPECT_TRUE(scanner.finish());
-    EXPECT_EQ(recorder.events, "<a<b>b<c>c<b>b<c>c<b");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ListenerDone, ::testing::ValuesIn(stopCases),
+                         test_support::ByName());
 
 // Wants the elements of one name only: the others may pass it by.
 class OneName final : public app::MarkupScanner::Listener {

@@ -29,7 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::EndSignal;
 using test_support::within;
-using testing_support::readParagraphsWithPandoc;
 
 // The X windows whose name is `name` exactly (Qt's hidden leader window among them, unless
 // `onlyVisible`).
@@ -353,12 +352,7 @@ TEST_P(SignalledWindow, DuringAnExportKeepsWhatWentOutAsIncompleteAndEndsTheProg
     EXPECT_LT(sent, kRecords);
     // The last command says so; no table is made of a part.
     EXPECT_EQ(commands().back(), "[FileCloseIncomplete]");
-    std::string error;
-    const auto paragraphs = readParagraphsWithPandoc(incomplete(), &error);
-    ASSERT_TRUE(error.empty()) << error;
-    ASSERT_EQ(paragraphs.size(), static_cast<std::size_t>(1 + sent));
-    EXPECT_EQ(paragraphs.front(), "NAME CITY"); // pandoc shows a tab as a blank
-    EXPECT_EQ(paragraphs.back(), "Name " + std::to_string(sent) + " City " + std::to_string(sent));
+    ASSERT_NO_FATAL_FAILURE(export_tests::expectNamesAndCitiesUpTo(incomplete(), sent));
     EXPECT_TRUE(windowsNamed("ddexport").isEmpty());
     ASSERT_TRUE(winword_.stop());
     EXPECT_TRUE(documentsIn(winword_.saveFolder()).isEmpty())

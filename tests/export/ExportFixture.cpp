@@ -42,6 +42,16 @@ std::vector<std::string> executedCommands(const QString& logPath) {
     return commands;
 }
 
+void expectNamesAndCitiesUpTo(const QString& docxPath, int records) {
+    std::string error;
+    const auto paragraphs = testing_support::readParagraphsWithPandoc(docxPath, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(paragraphs.size(), static_cast<std::size_t>(1 + records));
+    EXPECT_EQ(paragraphs.front(), "NAME CITY"); // pandoc shows a tab as a blank
+    EXPECT_EQ(paragraphs.back(),
+              "Name " + std::to_string(records) + " City " + std::to_string(records));
+}
+
 bool stopServerAt(const QString& socketPath) {
     const host::dde::UniqueFd connection =
         host::dde::connectUnixSocket(QFile::encodeName(socketPath).toStdString());

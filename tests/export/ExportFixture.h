@@ -42,6 +42,11 @@ std::vector<std::string> executedCommands(const QString& logPath);
 // The process that serves a socket (it is not our child when the host started it).
 bool stopServerAt(const QString& socketPath);
 
+// A document of a NAME and CITY table of fixtures::namesAndCities whose export stopped after
+// `records` records: its heading line, then exactly those records, in order. Fatal on failure
+// only within itself: call it in ASSERT_NO_FATAL_FAILURE.
+void expectNamesAndCitiesUpTo(const QString& docxPath, int records);
+
 class ExportFixture : public ::testing::Test {
 protected:
     void SetUp() override;
