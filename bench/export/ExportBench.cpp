@@ -28,6 +28,10 @@
 //                               pushes Export in the form on DIR/BIG, its window shown on the
 //                               display or hidden, and writes the seconds from the push to the
 //                               end of the export into DIR/window-seconds
+//   bench_export readback FILE ROWS CELLS [RUNS]
+//                               reads a saved document back as the export does (default 5
+//                               times) and prints the processor and wall time of each reading
+//                               and their medians
 //
 // Each figure but pandoc's is the median of three runs taken in turn (peak memory: the highest
 // of them). Not a test: a goal not met fails nothing. The machine may be shared: it prints the load
@@ -38,6 +42,7 @@
 #include "IdleConversation.h"
 #include "TimedRun.h"
 #include "WindowedExport.h"
+#include "app/SavedTable.h"
 #include "host/dde/Channel.h"
 
 #include <QCoreApplication>
@@ -51,6 +56,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -582,6 +588,39 @@ void reportGoals(const std::vector<Goal>& all) {
     std::printf("%d of the %d goals with a figure met\n", met, known);
 }
 
+double processorSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The read-back alone: the file stays in the page cache from one reading to the next.
+int readBack(const std::vector<std::string>& args) {
+    const std::int64_t rows = std::stoll(args[2]);
+    const int cells = std::stoi(args[3]);
+    const int runs = args.size() > 4 ? std::stoi(args[4]) : 5;
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    for (int run = 0; run < runs; ++run) {
+        const double cpuBefore = processorSeconds();
+        const auto started = std::chrono::steady_clock::now();
+        const std::string mismatch = app::checkSavedTable(args[1], rows, cells);
+        wall.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        cpu.push_back(processorSeconds() - cpuBefore);
+        if (!mismatch.empty()) {
+            std::fprintf(stderr, "%s\n", mismatch.c_str());
+            return 1;
+        }
+        std::printf("processor %.3f s, wall %.3f s\n", cpu.back(), wall.back());
+    }
+    std::printf("median: processor %.3f s, wall %.3f s\n", median(cpu), median(wall));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -592,6 +631,10 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[0] == "floor") {
         return bench::writeFloorDocument(args[1], args[2]);
+    }
+    if ((args.size() == 4 || args.size() == 5) && args[0] == "readback") {
+        QCoreApplication app(argc, argv);
+        return readBack(args);
     }
     if (args.size() == 3 && args[0] == "form") {
         return bench::pushExportInForm(argc, argv, args[1], args[2] == "shown");
