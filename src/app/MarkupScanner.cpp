@@ -43,19 +43,6 @@ bool isNameChar(char c) {
     return kNameBytes[static_cast<unsigned char>(c)] != 0;
 }
 
-// Names are short: comparing them byte by byte beats a call of memcmp.
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string_view prefixOf(std::string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (name[i] == ':') {
@@ -111,7 +98,9 @@ bool MarkupScanner::feed(std::string_view bytes) {
                 endRun(); // text ends a run of tags
             }
             if (run_.tags.empty()) {
-                if (KnownRun* known = knownRunAt(open, end); known != nullptr && repeat(*known)) {
+                std::size_t closesOpen = 0;
+                if (KnownRun* known = knownRunAt(open, end, closesOpen);
+                    known != nullptr && repeat(*known, closesOpen)) {
                     at = open + known->bytes.size();
                     continue;
                 }
@@ -248,7 +237,8 @@ const char* MarkupScanner::wholeTag(const char* at, const char* end) {
     }
 }
 
-MarkupScanner::KnownRun* MarkupScanner::knownRunAt(const char* open, const char* end) {
+MarkupScanner::KnownRun* MarkupScanner::knownRunAt(const char* open, const char* end,
+                                                   std::size_t& closesOpen) {
     if (lastRun_ < 0) {
         return nullptr;
     }
@@ -260,13 +250,14 @@ MarkupScanner::KnownRun* MarkupScanner::knownRunAt(const char* open, const char*
         const std::size_t size = run.bytes.size();
         if (left >= size && std::memcmp(open, run.bytes.data(), size) == 0) {
             last.nextLast = i;
+            closesOpen = last.nextClosesOurs[i];
             return &run;
         }
     }
     return nullptr;
 }
 
-bool MarkupScanner::repeat(KnownRun& run) {
+bool MarkupScanner::repeat(KnownRun& run, std::size_t closesOpen) {
     // What the run does where it stands now is what its tags would do one by one, provided
     // that the elements it closes are open, it nests no deeper than elements may and it lets
     // go of no namespace declaration; anything else is read tag by tag, which says what is
@@ -279,7 +270,7 @@ bool MarkupScanner::repeat(KnownRun& run) {
         (!bindings_.empty() && bindings_.back().depth + closed >= depth)) {
         return false;
     }
-    for (std::size_t i = 0; i < closed; ++i) {
+    for (std::size_t i = closesOpen; i < closed; ++i) {
         const std::size_t start = openStarts_[depth - 1 - i];
         const std::size_t stop = i == 0 ? openNames_.size() : openStarts_[depth - i];
         const std::string_view open(openNames_.data() + start, stop - start);
@@ -288,13 +279,15 @@ bool MarkupScanner::repeat(KnownRun& run) {
         }
     }
     lastRun_ = static_cast<int>(&run - knownRuns_.data());
-    if (closed > 0) {
-        openNames_.resize(openStarts_[depth - closed]);
-        openStarts_.resize(depth - closed);
-    }
-    for (const NameAt& name : run.opens) {
-        openStarts_.push_back(openNames_.size());
-        openNames_.append(run.name(name));
+    if (!run.balanced) {
+        if (closed > 0) {
+            openNames_.resize(openStarts_[depth - closed]);
+            openStarts_.resize(depth - closed);
+        }
+        for (const NameAt& name : run.opens) {
+            openStarts_.push_back(openNames_.size());
+            openNames_.append(run.name(name));
+        }
     }
     if (run.resolvedAt != bindingsChanged_) {
         resolve(run);
@@ -385,18 +378,33 @@ void MarkupScanner::endRun() {
                 }
             }
             run.opens = std::move(opened);
+            run.balanced = run.closes.size() == run.opens.size() &&
+                           std::equal(run.closes.begin(), run.closes.end(), run.opens.rbegin(),
+                                      [&run](NameAt a, NameAt b) {
+                                          return sameName(run.name(a), run.name(b));
+                                      });
             found = static_cast<int>(knownRuns_.size());
             knownRuns_.push_back(std::move(run));
         }
     }
     if (lastRun_ >= 0 && found >= 0) {
         KnownRun& last = knownRuns_[static_cast<std::size_t>(lastRun_)];
+        const KnownRun& next = knownRuns_[static_cast<std::size_t>(found)];
+        std::size_t slot = last.nextCount;
         if (last.nextCount < last.next.size()) {
-            last.next[last.nextCount++] = found;
+            ++last.nextCount;
         } else {
-            last.next[last.nextReplaced] = found;
+            slot = last.nextReplaced;
             last.nextReplaced = (last.nextReplaced + 1) % last.next.size();
         }
+        last.next[slot] = found;
+        const auto known = std::mismatch(
+            next.closes.begin(),
+            next.closes.begin() +
+                static_cast<std::ptrdiff_t>(std::min(next.closes.size(), last.opens.size())),
+            last.opens.rbegin(),
+            [&](NameAt a, NameAt b) { return sameName(next.name(a), last.name(b)); });
+        last.nextClosesOurs[slot] = static_cast<std::uint16_t>(known.first - next.closes.begin());
     }
     lastRun_ = found;
 }

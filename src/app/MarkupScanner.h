@@ -13,6 +13,19 @@
 
 namespace app {
 
+// Names are short: comparing them byte by byte beats a call of memcmp.
+inline bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Finds the elements of one namespace in an XML document as its bytes stream past, a piece at
 // a time, and tells where each starts and ends. It reads only as much of the markup as that
 // takes: tags with their names and quoted attribute values, the namespace declarations among
@@ -106,6 +119,8 @@ private:
         std::vector<NameAt> opens;  // those it leaves open, outer first
         // How many more elements than at its start are open at its deepest start tag.
         std::ptrdiff_t highest = std::numeric_limits<std::ptrdiff_t>::min();
+        // It opens again what it closes, in the same order: the open elements stay as they were.
+        bool balanced = false;
         // What the listener is told, while the namespace declarations and the listener stand
         // as they did at `resolvedAt`.
         std::vector<Event> events;
@@ -113,6 +128,9 @@ private:
         // The known runs that came next (a run may be followed by several, in turn), and
         // which of them came last.
         std::array<int, 8> next{};
+        // For each of them, how many of the elements it closes are the innermost this run
+        // leaves open: after this run, those are known to be open.
+        std::array<std::uint16_t, 8> nextClosesOurs{};
         std::size_t nextCount = 0;
         std::size_t nextReplaced = 0; // once every place is taken, the next one to reuse
         std::size_t nextLast = 0;
@@ -126,10 +144,11 @@ private:
     bool endTagEnded(std::string_view name);
     // The run at `open` (its "<"), if it lies whole before `end` and is one of those that
     // followed the last known run before; or null.
-    KnownRun* knownRunAt(const char* open, const char* end);
+    // `closesOpen` tells how many of the elements it closes, inner first, are known to be open.
+    KnownRun* knownRunAt(const char* open, const char* end, std::size_t& closesOpen);
     // Does what the run's tags do, if it can tell that here they do what they did: false
     // (and nothing done) if not.
-    bool repeat(KnownRun& run);
+    bool repeat(KnownRun& run, std::size_t closesOpen);
     // What the run tells the listener, as the namespace declarations stand now.
     void resolve(KnownRun& run);
     // Adds the tag just read at [open, after) to the run being read; endRun() ends that run and

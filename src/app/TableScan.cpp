@@ -67,13 +67,13 @@ std::size_t rowTagAt(std::string_view text, std::size_t from, std::string_view r
 } // namespace
 
 bool TableShape::start(std::string_view name) {
-    if (name == names_.table) {
+    if (sameName(name, names_.table)) {
         ++depth_;
     } else if (depth_ != 1) {
         return true;
-    } else if (name == names_.cell) {
+    } else if (sameName(name, names_.cell)) {
         ++cell_;
-    } else if (name == names_.row) {
+    } else if (sameName(name, names_.row)) {
         ++row_;
         cell_ = 0;
         inRow_ = true;
@@ -86,9 +86,9 @@ bool TableShape::start(std::string_view name) {
 }
 
 bool TableShape::end(std::string_view name) {
-    if (name == names_.table && --depth_ == 0) {
+    if (sameName(name, names_.table) && --depth_ == 0) {
         finished_ = true;
-    } else if (depth_ == 1 && name == names_.row) {
+    } else if (depth_ == 1 && sameName(name, names_.row)) {
         inRow_ = false;
         if (cell_ != cells_) {
             problem_ = "row " + std::to_string(row_) + " has " + std::to_string(cell_) +
@@ -99,7 +99,8 @@ bool TableShape::end(std::string_view name) {
 }
 
 bool TableShape::wants(std::string_view name) const {
-    return name == names_.table || name == names_.row || name == names_.cell;
+    return sameName(name, names_.table) || sameName(name, names_.row) ||
+           sameName(name, names_.cell);
 }
 
 TableShape TableShape::countingOn(std::int64_t rowsBefore, std::int64_t rows) const {
