@@ -113,6 +113,11 @@ bool MarkupScanner::feed(std::string_view bytes) {
                 addToRun(open, after);
                 at = after;
             } else {
+                // A run cut short by the end of these bytes is no run to know: it would be
+                // taken for the start of the whole one.
+                run_.unknowable =
+                    run_.unknowable ||
+                    std::memchr(at, '>', static_cast<std::size_t>(end - at)) == nullptr;
                 endRun();
                 lastRun_ = -1;
                 state_ = State::Open;
