@@ -15,8 +15,10 @@ namespace {
 constexpr std::size_t kPiece = 512 * 1024;
 // A piece that holds no row start after this much is read by one scanner from there on.
 constexpr std::size_t kLongestPiece = 16 * kPiece;
-// Helpers beside the reading thread, which reads a piece itself whenever they are busy.
-constexpr int kMostHelpers = 3;
+// Helpers beside the reading thread, which reads a piece itself whenever they are busy. The
+// scan takes less than inflating: one helper keeps up, and more only cost processor time in
+// handing the pieces from one processor's cache to another's.
+constexpr int kMostHelpers = 1;
 constexpr std::size_t kPiecesPerHelper = 2;
 constexpr std::int64_t kAnyRows = std::numeric_limits<std::int64_t>::max();
 // A row's start tag, "<row" or "<prefix:row", is looked for only with names this long.
@@ -166,8 +168,8 @@ struct TableScan::Piece {
 
 int TableScan::helpersHere() {
     // The calling thread is one of the processors: its own share (inflating the part) is
-    // about a third of the scan's, and it reads a piece itself whenever the helpers have
-    // enough on their way. A helper more than the processors would only wait for one.
+    // about the scan's, and it reads a piece itself whenever the helpers have enough on their
+    // way. A helper more than the processors would only wait for one.
     const int processors = QThread::idealThreadCount();
     return std::clamp(processors - 1, 0, kMostHelpers);
 }

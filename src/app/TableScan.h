@@ -88,7 +88,7 @@ public:
     // Once done() or finish(): what was found.
     const TableShape& shape() const { return *shape_; }
 
-    // One fewer than the processors this process may run on, at most 3: the calling thread
+    // One fewer than the processors this process may run on, at most 1: the calling thread
     // reads pieces too.
     static int helpersHere();
 
