@@ -86,15 +86,25 @@ bool MarkupScanner::feed(std::string_view bytes) {
             // Text is most of a document, and nothing in it matters but where it ends.
             const char* open = at;
             if (*open != '<') {
-                open = static_cast<const char*>(
-                    std::memchr(at, '<', static_cast<std::size_t>(end - at)));
-                const char* stop = open != nullptr ? open : end;
-                line_ += static_cast<std::uint64_t>(std::count(at, stop, '\n'));
-                if (open == nullptr) {
-                    return true;
+                // A table's text is mostly a few bytes between runs of tags: those are looked
+                // at here, without a call.
+                const char* const shortEnd = at + std::min<std::ptrdiff_t>(end - at, 16);
+                while (open < shortEnd && *open != '<') {
+                    line_ += *open == '\n' ? 1 : 0;
+                    ++open;
+                }
+                if (open == shortEnd) {
+                    const char* rest = open;
+                    open = static_cast<const char*>(
+                        std::memchr(rest, '<', static_cast<std::size_t>(end - rest)));
+                    const char* stop = open != nullptr ? open : end;
+                    line_ += static_cast<std::uint64_t>(std::count(rest, stop, '\n'));
+                    if (open == nullptr) {
+                        return true;
+                    }
                 }
             }
-            if (open != at) {
+            if (open != at && !run_.tags.empty()) {
                 endRun(); // text ends a run of tags
             }
             if (run_.tags.empty()) {
@@ -319,7 +329,7 @@ void MarkupScanner::resolve(KnownRun& run) {
         if (!tag.closing) {
             run.events.push_back(Event{at, false});
         }
-        if (tag.closing || tag.selfClosing) {
+        if ((tag.closing || tag.selfClosing) && listener_->wantsEnd(local)) {
             run.events.push_back(Event{at, true});
         }
     }

@@ -44,6 +44,8 @@ public:
         // Whether start() and end() do anything for elements of this name: for one that they
         // do not (they give true and change nothing), the scanner may leave them uncalled.
         virtual bool wants(std::string_view /*localName*/) const { return true; }
+        // The same for end() alone, of elements that it wants.
+        virtual bool wantsEnd(std::string_view localName) const { return wants(localName); }
     };
 
     MarkupScanner(std::string_view namespaceUri, Listener& listener);

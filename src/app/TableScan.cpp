@@ -105,6 +105,10 @@ bool TableShape::wants(std::string_view name) const {
            sameName(name, names_.cell);
 }
 
+bool TableShape::wantsEnd(std::string_view name) const {
+    return sameName(name, names_.table) || sameName(name, names_.row);
+}
+
 TableShape TableShape::countingOn(std::int64_t rowsBefore, std::int64_t rows) const {
     TableShape shape = *this;
     shape.row_ += rowsBefore;

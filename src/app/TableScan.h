@@ -36,6 +36,8 @@ public:
     bool start(std::string_view name) override;
     bool end(std::string_view name) override;
     bool wants(std::string_view name) const override;
+    // A cell's end changes nothing: its row's end counts its cells.
+    bool wantsEnd(std::string_view name) const override;
 
     bool sawTable() const { return depth_ > 0 || finished_; }
     bool finished() const { return finished_; }
