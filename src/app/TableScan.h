@@ -61,7 +61,7 @@ private:
 };
 
 // Reads a document part's bytes, as they stream past, into a TableShape. Once the table's
-// first row has passed, the rest is cut into pieces of half a megabyte, each just before a
+// first row has passed, the rest is cut into pieces of a megabyte, each just before a
 // row's start tag, and helper threads (and the calling thread, while the helpers have enough on
 // their way) read the pieces side by side, each from the state the
 // scanner had at the cut. A piece counts once the piece before it has ended in that same
