@@ -322,7 +322,10 @@ TEST_F(Program, AWinwordWhoseSocketFileWasTakenAwayStillServesOrIsNamed) {
     QFile squatter(winword.socketPath());
     ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
     squatter.close();
-    const ProgramRun named = runDdexport({"export", "PEOPLE", "--work", work()});
+    // winword cannot listen anew while the file stands there: a short grace is as long a wait.
+    const ProgramRun named =
+        app_tests::runProgram("ddexport", {"export", "PEOPLE", "--work", work()},
+                              {{"DDEXPORT_LOST_SOCKET_GRACE_MS", "200"}});
     EXPECT_EQ(named.status, 1);
     EXPECT_TRUE(named.err.contains("the link to WinWord could not be made: no server answers at " +
                                    winword.socketPath() + "; winword may have lost its socket"))

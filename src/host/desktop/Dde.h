@@ -15,6 +15,13 @@ class Object;
 
 namespace host::system {
 
+// For tests: how many milliseconds a running server whose socket file was taken away has to
+// listen anew, in place of 4 s, so that a test of one that never does waits a fraction of it.
+inline constexpr const char* kLostSocketGraceVariable = "DDEXPORT_LOST_SOCKET_GRACE_MS";
+// Reads kLostSocketGraceVariable, once at the program's start: false (and the reason) when it
+// is set to anything but a whole number of milliseconds, at least 1.
+bool takeLostSocketGraceFromEnvironment(std::string* problem);
+
 class Dde {
 public:
     // `context` is the object whose handler holds the channel: waits yield through it.
