@@ -313,20 +313,23 @@ def main():
         xdotool('windowfocus', '--sync', window)
 
         nodes = list(tree(app))
+        # Each object's name and identifier, asked once for the many look-ups of the page:
+        # every question is a round trip to the form.
+        read = [(n, n.name, identifier(n)) for n in nodes]
         for name in MAIN_PAGE_NAMES:
-            check(any(showing(n) for n in named(app, name, nodes=nodes)),
+            check(any(showing(n) for n, n_name, _ in read if n_name == name),
                   'main page shows "%s"' % name)
-        check(not any(n.name.startswith('&') or '&' in n.name for n in nodes),
+        check(not any(n_name.startswith('&') or '&' in n_name for _, n_name, _ in read),
               'no name carries a hot-key mark')
         qt_version = tuple(int(part) for part in app.get_toolkit_version().split('.')[:2])
         for name, accessible_name in MAIN_PAGE_OBJECTS:
-            found = [n for n in nodes if identifies(identifier(n), name, qt_version)]
+            found = [n_name for _, n_name, n_id in read if identifies(n_id, name, qt_version)]
             check(len(found) == 1, 'one object identifies itself as "%s" (got %d)'
                   % (name, len(found)))
             if found and accessible_name is not None:
-                check(found[0].name == accessible_name, '"%s" is named "%s" (got %r)'
-                      % (name, accessible_name, found[0].name))
-        help_button = [n for n in nodes if identifies(identifier(n), 'btnHelp', qt_version)]
+                check(found[0] == accessible_name, '"%s" is named "%s" (got %r)'
+                      % (name, accessible_name, found[0]))
+        help_button = [n for n, _, n_id in read if identifies(n_id, 'btnHelp', qt_version)]
         if help_button:
             answer = ask_all_properties(help_button[0])
             # A later question answered: the form got past the first and lives on.
