@@ -313,6 +313,8 @@ TEST_F(Program, WinwordKilledDuringTheExportIsALostLink) {
 // the user starts next goes through. While something that is no socket stands in its place,
 // the export names that cause, not a bare "no server".
 TEST_F(Program, AWinwordWhoseSocketFileWasTakenAwayStillServesOrIsNamed) {
+    // winword looks at its socket file often, so that the first export waits little for it.
+    winword.setEnvironment("WINWORD_SOCKET_CHECK_MS", "50");
     ASSERT_TRUE(winword.start({"--log", log()}));
     ASSERT_TRUE(QFile::remove(winword.socketPath()));
     const ProgramRun run = runDdexport({"export", "PEOPLE", "--work", work()});
