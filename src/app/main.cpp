@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     host::dde::useWordProcessor(*wordProcessor);
     if (!app::takeSaveAnswerLimitFromEnvironment(&error) ||
         !host::system::takeLostSocketGraceFromEnvironment(&error) ||
+        !host::system::takeAnswerLimitFromEnvironment(&error) ||
         !app::takeReadBackBaseFromEnvironment(&error)) {
         std::cerr << "ddexport: " << error << "\n";
         return 2;

@@ -170,6 +170,7 @@ TEST(SilentSave, ABoundThatIsNoWholeNumberIsRefused) {
         const char* unit;
     } bounds[] = {{"DDEXPORT_SAVE_ANSWER_MS", "milliseconds"},
                   {"DDEXPORT_LOST_SOCKET_GRACE_MS", "milliseconds"},
+                  {"DDEXPORT_ANSWER_MS", "milliseconds"},
                   {"DDEXPORT_READ_BACK_BASE_BYTES", "bytes"}};
     for (const auto& b : bounds) {
         for (const char* bound : {"0", "-1", "0.5", "5s", ""}) {

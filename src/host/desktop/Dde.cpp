@@ -23,7 +23,13 @@ constexpr auto startGrace = 10s;
 constexpr auto lostSocketGrace = 4s;
 constexpr auto retryPause = 25ms;
 std::optional<std::int64_t> givenLostSocketGrace; // milliseconds
+std::optional<std::int64_t> givenAnswerLimit;     // milliseconds
 } // namespace
+
+bool takeAnswerLimitFromEnvironment(std::string* problem) {
+    return testBoundFromEnvironment(kAnswerLimitVariable, "milliseconds", givenAnswerLimit,
+                                    problem);
+}
 
 bool takeLostSocketGraceFromEnvironment(std::string* problem) {
     return testBoundFromEnvironment(kLostSocketGraceVariable, "milliseconds", givenLostSocketGrace,
@@ -31,7 +37,9 @@ bool takeLostSocketGraceFromEnvironment(std::string* problem) {
 }
 
 Dde::Dde(const host::ui::Object& context) : context_(context) {
-    channel_.setAnswerTimeout(host::dde::answerTimeFor(host::dde::wordProcessorInUse()));
+    channel_.setAnswerTimeout(givenAnswerLimit
+                                  ? std::chrono::milliseconds(*givenAnswerLimit)
+                                  : host::dde::answerTimeFor(host::dde::wordProcessorInUse()));
 }
 
 bool Dde::open(const std::string& service, const std::string& topic) {
