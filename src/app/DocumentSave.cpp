@@ -4,12 +4,11 @@
 
 #include "export/WordCommands.h"
 #include "host/dde/UserSettings.h"
+#include "host/system/TestBound.h"
 #include "host/system/Text.h"
 #include "host/system/WinwordFolders.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -58,7 +57,7 @@ std::string DocumentSave::unacceptablePlace(const std::string& answer) const {
 
 namespace {
 
-std::optional<std::chrono::milliseconds> givenSaveAnswerLimit;
+std::optional<std::int64_t> givenSaveAnswerLimit; // milliseconds
 
 // "5 s", or "0.3 s" for a bound of no whole seconds.
 std::string secondsText(std::chrono::milliseconds time) {
@@ -74,27 +73,14 @@ std::string secondsText(std::chrono::milliseconds time) {
 
 std::chrono::milliseconds saveAnswerLimit(std::uint64_t documentBytes) {
     if (givenSaveAnswerLimit) {
-        return *givenSaveAnswerLimit;
+        return std::chrono::milliseconds(*givenSaveAnswerLimit);
     }
     return host::dde::saveAnswerTimeFor(host::dde::wordProcessorInUse(), documentBytes);
 }
 
 bool takeSaveAnswerLimitFromEnvironment(std::string* problem) {
-    const char* given = std::getenv(kSaveAnswerLimitVariable);
-    if (given == nullptr) {
-        return true;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long milliseconds = std::strtol(given, &end, 10);
-    if (end == given || *end != '\0' || errno != 0 || milliseconds < 1) {
-        *problem = std::string(kSaveAnswerLimitVariable) +
-                   " needs a whole number of milliseconds, at least 1, not \"" +
-                   host::system::shownText(given) + "\"";
-        return false;
-    }
-    givenSaveAnswerLimit = std::chrono::milliseconds(milliseconds);
-    return true;
+    return host::system::testBoundFromEnvironment(kSaveAnswerLimitVariable, "milliseconds",
+                                                  givenSaveAnswerLimit, problem);
 }
 
 std::string documentTitle(const std::string& table) {

@@ -4,12 +4,14 @@
 
 #include "app/TableScan.h"
 #include "host/system/RegularFile.h"
+#include "host/system/TestBound.h"
 #include "host/system/Text.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unistd.h>
 #include <zip.h>
@@ -124,8 +126,18 @@ private:
 
 } // namespace
 
+namespace {
+std::optional<std::int64_t> givenReadBackBase;
+} // namespace
+
+bool takeReadBackBaseFromEnvironment(std::string* problem) {
+    return host::system::testBoundFromEnvironment(kReadBackBaseVariable, "bytes", givenReadBackBase,
+                                                  problem);
+}
+
 ReadBackLimits readBackLimits(std::int64_t rows, int cells, std::uint64_t textBytes) {
-    constexpr std::uint64_t base = 16 << 20;
+    const std::uint64_t base =
+        givenReadBackBase ? static_cast<std::uint64_t>(*givenReadBackBase) : 16 << 20;
     // Writers spend some tens of bytes of markup on a cell, and a cell's line breaks between
     // one-character lines cost about 20 bytes of markup for each byte of text (winword's
     // <w:t xml:space="preserve"> </w:t><w:br/> for " \v"); these bounds leave ample room.

@@ -15,6 +15,13 @@ struct ReadBackLimits {
     std::chrono::milliseconds time{0};
 };
 
+// For tests: how many bytes the document part may unpack to beyond what its cells and text
+// allow, in place of 16 MiB, so that a test of the bounds needs no document of tens of MiB.
+inline constexpr const char* kReadBackBaseVariable = "DDEXPORT_READ_BACK_BASE_BYTES";
+// Reads kReadBackBaseVariable, once at the program's start: false (and the reason) when it is
+// set to anything but a whole number of bytes, at least 1.
+bool takeReadBackBaseFromEnvironment(std::string* problem);
+
 // Far above what a word processor writes for a table of `rows` rows of `cells` cells holding
 // `textBytes` of text, and a time that reading that much never needs.
 ReadBackLimits readBackLimits(std::int64_t rows, int cells, std::uint64_t textBytes);

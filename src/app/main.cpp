@@ -4,7 +4,9 @@
 #include "app/DocumentSave.h"
 #include "app/ExportCommand.h"
 #include "app/QtMessages.h"
+#include "app/SavedTable.h"
 #include "app/Startup.h"
+#include "host/desktop/Dde.h"
 #include "host/system/SignalPipe.h"
 
 #include <QApplication>
@@ -60,7 +62,10 @@ int main(int argc, char** argv) {
         }
     }
     host::dde::useWordProcessor(*wordProcessor);
-    if (!app::takeSaveAnswerLimitFromEnvironment(&error)) {
+    if (!app::takeSaveAnswerLimitFromEnvironment(&error) ||
+        !host::system::takeLostSocketGraceFromEnvironment(&error) ||
+        !host::system::takeAnswerLimitFromEnvironment(&error) ||
+        !app::takeReadBackBaseFromEnvironment(&error)) {
         std::cerr << "ddexport: " << error << "\n";
         return 2;
     }

@@ -3,12 +3,14 @@
 #include "winword/Options.h"
 
 #include "ProgramVersion.h"
+#include "host/system/TestBound.h"
 #include "host/system/WinwordFolders.h"
 #include "winword/WriterEngine.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -103,6 +105,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             }
             options.idleExit = std::chrono::milliseconds(milliseconds);
         }
+    }
+    std::optional<std::int64_t> socketCheck;
+    if (!host::system::testBoundFromEnvironment(kSocketCheckVariable, "milliseconds", socketCheck,
+                                                error)) {
+        return std::nullopt;
+    }
+    if (socketCheck) {
+        // A timer holds an int of milliseconds; a check so rare is as good as none anyway.
+        options.socketCheckInterval = std::chrono::milliseconds(
+            std::min<std::int64_t>(*socketCheck, std::numeric_limits<int>::max()));
     }
     if (parser.isSet(switches.paper)) {
         options.paper = parsePaper(parser.value(switches.paper).toStdString());

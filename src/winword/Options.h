@@ -20,6 +20,8 @@ struct Options {
     // Without a window: end once every document is saved and no conversation has come for
     // this long. Nothing: serve until told to end.
     std::optional<std::chrono::milliseconds> idleExit;
+    // How often the socket file is looked at, besides at each title query.
+    std::chrono::milliseconds socketCheckInterval{1000};
     // The paper of every new document; nothing: the user's locale decides.
     std::optional<Paper> paper;
     // The document engine --engine names; nothing: the user's setting decides.
@@ -36,6 +38,9 @@ inline constexpr const char* kWriterCallLimitVariable = "WINWORD_WRITER_CALL_LIM
 // For tests: the quiet time of --idle-exit in milliseconds, in place of the option's seconds, so
 // that a test of the idle exit waits a fraction of a second.
 inline constexpr const char* kIdleExitMillisecondsVariable = "WINWORD_IDLE_EXIT_MS";
+// For tests: how many milliseconds apart the socket file is looked at, in place of a second, so
+// that a test of a socket file taken away waits a fraction of a second for winword to listen anew.
+inline constexpr const char* kSocketCheckVariable = "WINWORD_SOCKET_CHECK_MS";
 
 // Reads the command line (without the program's name); the save folder falls back to
 // $WINWORD_SAVE_DIR. Gives nothing (and the reason) for an unknown option, a missing value or

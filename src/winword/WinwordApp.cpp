@@ -39,9 +39,6 @@ namespace {
 
 constexpr const char* kService = "WINWORD";
 
-// How often the socket file is looked at, besides at each title query.
-constexpr std::chrono::milliseconds kSocketCheckInterval{1000};
-
 bool hasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
            std::getenv("QT_QPA_PLATFORM") != nullptr;
@@ -287,7 +284,7 @@ int runWinword(int argc, char** argv) {
         }
     };
     QTimer socketCheck;
-    socketCheck.setInterval(kSocketCheckInterval);
+    socketCheck.setInterval(options->socketCheckInterval);
     QObject::connect(&socketCheck, &QTimer::timeout, &server, checkSocket);
     QObject::connect(&server, &DdeServer::titlesAsked, &server, checkSocket);
     socketCheck.start();

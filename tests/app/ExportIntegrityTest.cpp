@@ -120,10 +120,11 @@ TEST_F(ExportIntegrity, AValueTheTableCannotGiveWholeEndsTheCommandWithStatusOne
 }
 
 // A memo of one-character lines: each line break costs many bytes of markup for its one byte
-// of text, and the read-back still takes the saved table in.
+// of text, and the read-back still takes the saved table in. With a small base allowance the
+// markup of the memo's lines decides the bound, as that of a memo of megabytes does with 16 MiB.
 TEST_F(ExportIntegrity, AMemoOfShortLinesIsReadBackWhole) {
     std::string lines;
-    for (int i = 0; i < 1 << 20; ++i) {
+    for (int i = 0; i < 1 << 14; ++i) {
         lines += " \n";
     }
     tables.paradox("LINES.DB", {{"NOTE", "MEMO", 10}, {"NAME", "ALPHA", 10}},
@@ -131,7 +132,9 @@ TEST_F(ExportIntegrity, AMemoOfShortLinesIsReadBackWhole) {
     ASSERT_TRUE(winword.start({"--log", log()}));
     const QString out = logDir.filePath("lines.docx");
 
-    const ProgramRun run = runDdexport({"export", "LINES", "--work", work(), "--out", out});
+    const ProgramRun run =
+        app_tests::runProgram("ddexport", {"export", "LINES", "--work", work(), "--out", out},
+                              {{"DDEXPORT_READ_BACK_BASE_BYTES", "65536"}});
 
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), out);

@@ -99,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalledExport, test_support::endSignals(),
 TEST_F(InterruptedExport, AWinwordStoppedUntilTheLinkBreaksKeepsThePartAsIncomplete) {
     ASSERT_TRUE(winword.start({"--log", log()}));
     QProcess process;
+    // An answer limit of a second: the link breaks as it does at 5 s, sooner.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DDEXPORT_ANSWER_MS", "1000");
+    process.setProcessEnvironment(environment);
     startExport(process, 100);
     const auto winwordPid = static_cast<pid_t>(winword.process().processId());
 

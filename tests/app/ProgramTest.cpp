@@ -313,6 +313,8 @@ TEST_F(Program, WinwordKilledDuringTheExportIsALostLink) {
 // the user starts next goes through. While something that is no socket stands in its place,
 // the export names that cause, not a bare "no server".
 TEST_F(Program, AWinwordWhoseSocketFileWasTakenAwayStillServesOrIsNamed) {
+    // winword looks at its socket file often, so that the first export waits little for it.
+    winword.setEnvironment("WINWORD_SOCKET_CHECK_MS", "50");
     ASSERT_TRUE(winword.start({"--log", log()}));
     ASSERT_TRUE(QFile::remove(winword.socketPath()));
     const ProgramRun run = runDdexport({"export", "PEOPLE", "--work", work()});
@@ -322,7 +324,10 @@ TEST_F(Program, AWinwordWhoseSocketFileWasTakenAwayStillServesOrIsNamed) {
     QFile squatter(winword.socketPath());
     ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
     squatter.close();
-    const ProgramRun named = runDdexport({"export", "PEOPLE", "--work", work()});
+    // winword cannot listen anew while the file stands there: a short grace is as long a wait.
+    const ProgramRun named =
+        app_tests::runProgram("ddexport", {"export", "PEOPLE", "--work", work()},
+                              {{"DDEXPORT_LOST_SOCKET_GRACE_MS", "200"}});
     EXPECT_EQ(named.status, 1);
     EXPECT_TRUE(named.err.contains("the link to WinWord could not be made: no server answers at " +
                                    winword.socketPath() + "; winword may have lost its socket"))

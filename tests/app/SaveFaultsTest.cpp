@@ -163,15 +163,25 @@ TEST(SilentSave, AnUnansweredSaveEndsTheRunAfterItsBound) {
         << run.err.toStdString();
 }
 
-TEST(SilentSave, ASaveBoundThatIsNoWholeNumberOfMillisecondsIsRefused) {
-    for (const char* bound : {"0", "-1", "0.5", "5s", ""}) {
-        const ProgramRun run = app_tests::runProgram("ddexport", {"export", "T"},
-                                                     {{"DDEXPORT_SAVE_ANSWER_MS", bound}});
-        EXPECT_EQ(run.status, 2) << bound;
-        EXPECT_TRUE(run.err.startsWith("ddexport: DDEXPORT_SAVE_ANSWER_MS needs a whole number "
-                                       "of milliseconds, at least 1, not \"" +
-                                       QString(bound) + "\""))
-            << bound << ": " << run.err.toStdString();
+// Each bound that tests give in the environment.
+TEST(SilentSave, ABoundThatIsNoWholeNumberIsRefused) {
+    const struct {
+        const char* variable;
+        const char* unit;
+    } bounds[] = {{"DDEXPORT_SAVE_ANSWER_MS", "milliseconds"},
+                  {"DDEXPORT_LOST_SOCKET_GRACE_MS", "milliseconds"},
+                  {"DDEXPORT_ANSWER_MS", "milliseconds"},
+                  {"DDEXPORT_READ_BACK_BASE_BYTES", "bytes"}};
+    for (const auto& b : bounds) {
+        for (const char* bound : {"0", "-1", "0.5", "5s", ""}) {
+            const ProgramRun run =
+                app_tests::runProgram("ddexport", {"export", "T"}, {{b.variable, bound}});
+            EXPECT_EQ(run.status, 2) << b.variable << "=" << bound;
+            EXPECT_TRUE(run.err.startsWith(QString("ddexport: %1 needs a whole number of %2, at "
+                                                   "least 1, not \"%3\"")
+                                               .arg(b.variable, b.unit, bound)))
+                << b.variable << "=" << bound << ": " << run.err.toStdString();
+        }
     }
 }
 

@@ -385,7 +385,10 @@ TEST_P(SignalledWindow, DuringAnExportWithAnotherPushWaitingStartsNoOtherExport)
 // the answer limit, and the program ends saying that winword could not be told; winword,
 // continued, keeps what it got as incomplete.
 TEST_P(SignalledWindow, WhileWinwordDoesNotAnswerEndsOnceTheLinkBreaks) {
-    startForm();
+    // An answer limit of a second: the link breaks as it does at 5 s, sooner.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DDEXPORT_ANSWER_MS", "1000");
+    startForm(environment);
     startExportOfMany(100);
     const auto winwordPid = static_cast<pid_t>(winword_.process().processId());
     ASSERT_EQ(::kill(winwordPid, SIGSTOP), 0);

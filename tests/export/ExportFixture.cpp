@@ -52,6 +52,27 @@ void expectNamesAndCitiesUpTo(const QString& docxPath, int records) {
               "Name " + std::to_string(records) + " City " + std::to_string(records));
 }
 
+namespace {
+
+// Whether `pid` has ended. A server that the host started is not our child: once it ends it
+// stays a zombie until its new parent reaps it, which an init may do only seconds later.
+bool ended(pid_t pid) {
+    if (::kill(pid, 0) != 0) {
+        return true;
+    }
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    // "PID (COMMAND) STATE ...": the command may hold blanks and parentheses.
+    const QByteArray fields = stat.readAll();
+    const qsizetype close = fields.lastIndexOf(')');
+    return close >= 0 && close + 2 < fields.size() &&
+           (fields[close + 2] == 'Z' || fields[close + 2] == 'X');
+}
+
+} // namespace
+
 bool stopServerAt(const QString& socketPath) {
     const host::dde::UniqueFd connection =
         host::dde::connectUnixSocket(QFile::encodeName(socketPath).toStdString());
@@ -64,10 +85,10 @@ bool stopServerAt(const QString& socketPath) {
     }
     ::kill(peer.pid, SIGTERM);
     QDeadlineTimer deadline(10000);
-    while (::kill(peer.pid, 0) == 0 && !deadline.hasExpired()) {
+    while (!ended(peer.pid) && !deadline.hasExpired()) {
         QThread::msleep(20);
     }
-    return ::kill(peer.pid, 0) != 0;
+    return ended(peer.pid);
 }
 
 void ExportFixture::SetUp() {

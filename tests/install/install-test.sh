@@ -11,9 +11,14 @@ private_libdir=$2
 app_id=$3
 work=$(mktemp -d)
 winword_pid=
+# Whether a process has ended: winword is not our child, and once it ends it stays a zombie
+# until its new parent reaps it, which an init may do only seconds later.
+ended() {
+    ! kill -0 "$1" 2>/dev/null || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)" = Z ]
+}
 cleanup() {
     if [ -n "$winword_pid" ] && kill -TERM "$winword_pid" 2>/dev/null; then
-        for _ in $(seq 100); do kill -0 "$winword_pid" 2>/dev/null || break; sleep 0.1; done
+        for _ in $(seq 100); do ended "$winword_pid" && break; sleep 0.1; done
     fi
     rm -rf "$work"
 }

@@ -74,11 +74,18 @@ def showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
 
+def with_names(nodes):
+    """The objects with their names, each name asked once: every question is a round trip to
+    the form."""
+    return [(n, n.name) for n in nodes]
+
+
 def named(app, name, role=None, nodes=None):
-    """The objects of the name (and role): from a walk of the whole tree, or from `nodes`, one
-    walk kept for many look-ups (each walk asks the form for every object again)."""
-    return [n for n in (tree(app) if nodes is None else nodes)
-            if n.name == name and (role is None or n.getRole() == role)]
+    """The objects of the name (and role): from a walk of the whole tree, or from `nodes` (of
+    with_names), one walk kept for many look-ups (each walk asks the form for every object
+    again)."""
+    return [n for n, n_name in (with_names(tree(app)) if nodes is None else nodes)
+            if n_name == name and (role is None or n.getRole() == role)]
 
 
 def identifier(node):
@@ -160,9 +167,26 @@ def press(app, name, done):
     return True
 
 
+# The list of each caption, once found: the items are read many times while the form answers.
+found_lists = {}
+
+
 def list_items(app, caption):
-    lists = named(app, caption, pyatspi.ROLE_LIST)
-    return [lists[0].getChildAtIndex(i).name for i in range(lists[0].childCount)] if lists else None
+    """The items of the list of the caption, or None without one. The list is looked for by a
+    walk of the whole tree (each walk asks the form for every object again) only the first time
+    and once the list found is gone."""
+    found = found_lists.get(caption)
+    try:
+        if found is None or found.name != caption:
+            found = None
+    except Exception:
+        found = None
+    if found is None:
+        lists = named(app, caption, pyatspi.ROLE_LIST)
+        if not lists:
+            return None
+        found = found_lists[caption] = lists[0]
+    return [found.getChildAtIndex(i).name for i in range(found.childCount)]
 
 
 def lines_of(text):
@@ -313,20 +337,23 @@ def main():
         xdotool('windowfocus', '--sync', window)
 
         nodes = list(tree(app))
+        # Each object's name and identifier, asked once for the many look-ups of the page:
+        # every question is a round trip to the form.
+        read = [(n, n.name, identifier(n)) for n in nodes]
         for name in MAIN_PAGE_NAMES:
-            check(any(showing(n) for n in named(app, name, nodes=nodes)),
+            check(any(showing(n) for n, n_name, _ in read if n_name == name),
                   'main page shows "%s"' % name)
-        check(not any(n.name.startswith('&') or '&' in n.name for n in nodes),
+        check(not any(n_name.startswith('&') or '&' in n_name for _, n_name, _ in read),
               'no name carries a hot-key mark')
         qt_version = tuple(int(part) for part in app.get_toolkit_version().split('.')[:2])
         for name, accessible_name in MAIN_PAGE_OBJECTS:
-            found = [n for n in nodes if identifies(identifier(n), name, qt_version)]
+            found = [n_name for _, n_name, n_id in read if identifies(n_id, name, qt_version)]
             check(len(found) == 1, 'one object identifies itself as "%s" (got %d)'
                   % (name, len(found)))
             if found and accessible_name is not None:
-                check(found[0].name == accessible_name, '"%s" is named "%s" (got %r)'
-                      % (name, accessible_name, found[0].name))
-        help_button = [n for n in nodes if identifies(identifier(n), 'btnHelp', qt_version)]
+                check(found[0] == accessible_name, '"%s" is named "%s" (got %r)'
+                      % (name, accessible_name, found[0]))
+        help_button = [n for n, _, n_id in read if identifies(n_id, 'btnHelp', qt_version)]
         if help_button:
             answer = ask_all_properties(help_button[0])
             # A later question answered: the form got past the first and lives on.
@@ -334,7 +361,7 @@ def main():
             check(later == 'Help' and driver.poll() is None,
                   'the form lives on after a client asks all properties at once (%s; then the '
                   'name: %r)' % (answer, later))
-        field = named(app, 'Export table:', nodes=nodes)
+        field = named(app, 'Export table:', nodes=[(n, n_name) for n, n_name, _ in read])
         check(bool(field), 'the export-table field is named by its caption')
 
         # The form opens with the focus in the export-table field.
@@ -344,7 +371,7 @@ def main():
         xdotool('type', '--delay', '40', 'customer')
         xdotool('key', 'Tab')
         eventually(lambda: list_items(app, 'Selected fields :'), ['NAME', 'CITY', 'PHONE'])
-        nodes = list(tree(app))
+        nodes = with_names(tree(app))
         for caption, items in (('Selected fields :', ['NAME', 'CITY', 'PHONE']),
                                ('Non-Selected fields :', [])):
             lists = named(app, caption, pyatspi.ROLE_LIST, nodes)
@@ -362,7 +389,7 @@ def main():
         check(bool(count) and count[0].description == '3 records',
               'the record count reads "3 records" (got %r)' % (count[0].description if count else None))
 
-        edits = [n for n in nodes
+        edits = [n for n, _ in nodes
                  if n.getRole() == pyatspi.ROLE_TEXT and 'Export table:' in labelled_by(n)]
         check(len(edits) == 1 and edits[0].name == 'Export table:',
               'the export-table edit is found by its label "Export table:"')

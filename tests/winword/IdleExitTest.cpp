@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A winword that runs without a window for a script ends itself once nothing is left to do;
 // one started without --idle-exit serves until it is told to end. The quiet time is given in
-// milliseconds (WINWORD_IDLE_EXIT_MS), so that a wait of a second is many quiet times.
+// milliseconds (WINWORD_IDLE_EXIT_MS), so that a wait of half a second is many quiet times.
 
 #include "host/dde/Channel.h"
 #include "winword/RunningWinword.h"
@@ -17,7 +17,7 @@ using testing_support::RunningWinword;
 
 constexpr const char* kQuietVariable = "WINWORD_IDLE_EXIT_MS";
 // The quiet time of the tests, and a wait that lasts many of them.
-constexpr int kQuietMs = 50;
+constexpr int kQuietMs = 25;
 constexpr int kManyQuietTimesMs = 20 * kQuietMs;
 
 class IdleExit : public ::testing::Test {

@@ -19,7 +19,11 @@ using testing_support::RunningWinword;
 
 class SocketLoss : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(winword.start()) << winword.standardError().toStdString(); }
+    void SetUp() override {
+        // winword looks at its socket file often, so that a test waits a fraction of a second.
+        winword.setEnvironment("WINWORD_SOCKET_CHECK_MS", "50");
+        ASSERT_TRUE(winword.start()) << winword.standardError().toStdString();
+    }
     bool waitForStandardError(const QString& text) {
         QDeadlineTimer deadline(10000);
         while (!winword.standardError().contains(text) && !deadline.hasExpired()) {
@@ -87,6 +91,19 @@ TEST_F(SocketLoss, WhileTheSocketCannotBeMadeAgainAClientNamesTheCause) {
     // Once the path is free again, winword listens there.
     ASSERT_TRUE(QFile::remove(winword.socketPath()));
     ASSERT_TRUE(opensWithin(channel, 10)) << channel.lastError();
+}
+
+TEST(SocketCheck, ATimeThatIsNoWholeNumberOfMillisecondsIsRefused) {
+    for (const char* interval : {"0", "-5", "0.5", "50ms", ""}) {
+        RunningWinword refused;
+        refused.setEnvironment("WINWORD_SOCKET_CHECK_MS", interval);
+        EXPECT_FALSE(refused.start()) << interval;
+        EXPECT_TRUE(refused.standardError().contains(
+            QString("WINWORD_SOCKET_CHECK_MS needs a whole number of milliseconds, at least 1, "
+                    "not \"%1\"")
+                .arg(interval)))
+            << interval << ": " << refused.standardError().toStdString();
+    }
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 
 #include "host/dde/UserSettings.h"
 #include "host/desktop/Desktop.h"
+#include "host/system/TestBound.h"
 #include "host/ui/Object.h"
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace host::system {
 
@@ -20,10 +22,24 @@ constexpr auto startGrace = 10s;
 // socket, once a second: a few of those, not the whole grace of a start.
 constexpr auto lostSocketGrace = 4s;
 constexpr auto retryPause = 25ms;
+std::optional<std::int64_t> givenLostSocketGrace; // milliseconds
+std::optional<std::int64_t> givenAnswerLimit;     // milliseconds
 } // namespace
 
+bool takeAnswerLimitFromEnvironment(std::string* problem) {
+    return testBoundFromEnvironment(kAnswerLimitVariable, "milliseconds", givenAnswerLimit,
+                                    problem);
+}
+
+bool takeLostSocketGraceFromEnvironment(std::string* problem) {
+    return testBoundFromEnvironment(kLostSocketGraceVariable, "milliseconds", givenLostSocketGrace,
+                                    problem);
+}
+
 Dde::Dde(const host::ui::Object& context) : context_(context) {
-    channel_.setAnswerTimeout(host::dde::answerTimeFor(host::dde::wordProcessorInUse()));
+    channel_.setAnswerTimeout(givenAnswerLimit
+                                  ? std::chrono::milliseconds(*givenAnswerLimit)
+                                  : host::dde::answerTimeFor(host::dde::wordProcessorInUse()));
 }
 
 bool Dde::open(const std::string& service, const std::string& topic) {
@@ -37,8 +53,9 @@ bool Dde::open(const std::string& service, const std::string& topic) {
         return false;
     }
     using Clock = std::chrono::steady_clock;
-    const auto deadline =
-        Clock::now() + (channel_.serverLostItsSocket() ? lostSocketGrace : startGrace);
+    const std::chrono::milliseconds lostSocket =
+        givenLostSocketGrace ? std::chrono::milliseconds(*givenLostSocketGrace) : lostSocketGrace;
+    const auto deadline = Clock::now() + (channel_.serverLostItsSocket() ? lostSocket : startGrace);
     const auto answerTimeout = channel_.answerTimeout();
     bool opened = false;
     while (!opened && Clock::now() < deadline &&

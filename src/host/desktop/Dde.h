@@ -15,6 +15,19 @@ class Object;
 
 namespace host::system {
 
+// For tests: how many milliseconds a running server whose socket file was taken away has to
+// listen anew, in place of 4 s, so that a test of one that never does waits a fraction of it.
+inline constexpr const char* kLostSocketGraceVariable = "DDEXPORT_LOST_SOCKET_GRACE_MS";
+// Reads kLostSocketGraceVariable, once at the program's start: false (and the reason) when it
+// is set to anything but a whole number of milliseconds, at least 1.
+bool takeLostSocketGraceFromEnvironment(std::string* problem);
+// For tests: how many milliseconds the server may take to answer a command, in place of the
+// word processor's own bound (see host::dde::answerTimeFor), so that a test of a server that
+// stops answering waits a fraction of it. The save keeps its own bound.
+inline constexpr const char* kAnswerLimitVariable = "DDEXPORT_ANSWER_MS";
+// Reads kAnswerLimitVariable, once at the program's start, as the grace above.
+bool takeAnswerLimitFromEnvironment(std::string* problem);
+
 class Dde {
 public:
     // `context` is the object whose handler holds the channel: waits yield through it.
