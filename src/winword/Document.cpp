@@ -25,7 +25,11 @@ void Document::insert(std::string_view text) {
     if (!text.empty()) {
         const bool appending = at == content_->text.size();
         DocumentContent& content = mutableContent();
-        content.text.insert(at, text);
+        if (appending) {
+            content.text.append(text);
+        } else {
+            content.text.insert(at, text);
+        }
         for (TableRange& table : content.tables) {
             if (at <= table.begin) {
                 table.begin += text.size();
