@@ -44,7 +44,8 @@ constexpr std::size_t kMaxTitles = 64;
 struct WordProcessor::Command {
     WordProcessor* processor = nullptr;
     ConversationId conversation = 0;
-    std::vector<Statement> statements;
+    std::string text;
+    ParsedCommand parsed;
     std::size_t next = 0;
     Result last = Result::accept();
     Done done;
@@ -70,7 +71,7 @@ public:
         command.answered = true;
         command.last = std::move(result);
         if (!command.last.accepted) {
-            command.next = command.statements.size();
+            command.next = command.parsed.statements.size();
         }
         if (command.returned) {
             command.processor->proceed(command); // the engine answered later
@@ -103,20 +104,23 @@ WordProcessor::Result WordProcessor::execute(ConversationId conversation,
 }
 
 void WordProcessor::execute(ConversationId conversation, std::string_view command, Done done) {
-    ParsedCommand parsed = parseCommand(command);
-    if (!parsed.ok()) {
-        done(Result::refuse(parsed.error));
-        return;
-    }
     if (idleCommands_.empty()) {
         commands_.push_back(std::make_unique<Command>());
         commands_.back()->processor = this;
         idleCommands_.push_back(commands_.back().get());
     }
     Command& pending = *idleCommands_.back();
+    // The statements' texts are views into the command's own copy, which outlives them.
+    pending.text.assign(command);
+    parseCommand(pending.text, pending.parsed);
+    if (!pending.parsed.ok()) {
+        Result refusal = Result::refuse(std::move(pending.parsed.error));
+        letGo(pending);
+        done(std::move(refusal));
+        return;
+    }
     idleCommands_.pop_back();
     pending.conversation = conversation;
-    pending.statements = std::move(parsed.statements);
     pending.next = 0;
     pending.last = Result::accept();
     pending.done = std::move(done);
@@ -125,11 +129,11 @@ void WordProcessor::execute(ConversationId conversation, std::string_view comman
 
 void WordProcessor::proceed(Command& command) {
     // A loop, not a chain of calls: a command may hold millions of statements.
-    while (command.next < command.statements.size()) {
+    while (command.next < command.parsed.statements.size()) {
         command.awaited = ++lastStep_;
         command.answered = false;
         command.returned = false;
-        run(command.conversation, command.statements[command.next++],
+        run(command.conversation, command.parsed.statements[command.next++],
             StepDone(command, command.awaited));
         if (!command.answered) {
             command.returned = true;
@@ -140,9 +144,21 @@ void WordProcessor::proceed(Command& command) {
     Done done = std::move(command.done);
     command.done = nullptr;
     Result last = std::move(command.last);
-    command.statements.clear();
+    letGo(command);
     idleCommands_.push_back(&command);
     done(std::move(last));
+}
+
+void WordProcessor::letGo(Command& command) {
+    // The room of a large command goes: a command may be a whole frame, of 64 MiB.
+    constexpr std::size_t kKeptRoom = 64 * 1024;
+    command.parsed.statements.clear();
+    if (command.text.capacity() > kKeptRoom) {
+        command.text = std::string();
+    }
+    if (command.parsed.statements.capacity() * sizeof(Statement) > kKeptRoom) {
+        command.parsed.statements = std::vector<Statement>();
+    }
 }
 
 void WordProcessor::run(ConversationId conversation, const Statement& statement, StepDone done) {

@@ -129,6 +129,8 @@ private:
     struct Command;
     class StepDone;
     void proceed(Command& command);
+    // A command done with: its statements go, and the room of a large one.
+    void letGo(Command& command);
     void run(ConversationId conversation, const Statement& statement, StepDone done);
     void newDocument(ConversationId conversation, Done done);
     // Saves `entry` now: as `path`, or under its own name in the save folder when `path` is
