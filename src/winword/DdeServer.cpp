@@ -14,12 +14,13 @@
 #include <cstring>
 #include <optional>
 #include <sys/socket.h>
+#include <utility>
 
 namespace winword {
 
-using host::dde::Frame;
 using host::dde::FrameDecoder;
 using host::dde::FrameType;
+using host::dde::FrameView;
 
 namespace {
 // Reading pauses while this much of a client's answers waits to be sent.
@@ -34,11 +35,11 @@ constexpr std::chrono::milliseconds kLingerLimit{10000};
 // and its end (where the document went instead).
 constexpr std::size_t kMaxRefusal = 64 * 1024;
 
-bool isSystemTopic(const std::string& topic) {
+bool isSystemTopic(std::string_view topic) {
     if (topic.empty()) {
         return true;
     }
-    static const std::string system = "system";
+    constexpr std::string_view system = "system";
     if (topic.size() != system.size()) {
         return false;
     }
@@ -171,7 +172,7 @@ void DdeServer::finishTurn(Client& client) {
 
 bool DdeServer::handleDecoded(Client& client) {
     while (!client.closing && !client.awaiting) {
-        auto frame = client.decoder.next();
+        const auto frame = client.decoder.nextView();
         if (!frame) {
             break;
         }
@@ -215,7 +216,7 @@ void DdeServer::answerLater(ConversationId id, const WordProcessor::Result& resu
     finishTurn(client);
 }
 
-void DdeServer::handle(Client& client, const Frame& frame) {
+void DdeServer::handle(Client& client, const FrameView& frame) {
     const char type = static_cast<char>(frame.type);
     auto reply = [&](FrameType answerType, const std::string& payload = {},
                      const std::string& note = {}) {
@@ -239,28 +240,25 @@ void DdeServer::handle(Client& client, const Frame& frame) {
             reply(FrameType::Refused, {}, "no conversation: send I first");
             return;
         }
-        struct Call {
-            bool running = true;
-            std::optional<WordProcessor::Result> result;
-        };
-        auto call = std::make_shared<Call>();
+        Running running{client.id, std::nullopt};
+        Running* const outer = std::exchange(running_, &running);
         processor_.execute(client.id, frame.payload,
-                           [this, id = client.id, call](WordProcessor::Result result) {
-                               if (call->running) {
-                                   call->result = std::move(result);
+                           [this, id = client.id](WordProcessor::Result result) {
+                               if (running_ != nullptr && running_->id == id && !running_->result) {
+                                   running_->result = std::move(result);
                                } else {
                                    answerLater(id, result);
                                }
                            });
-        call->running = false;
+        running_ = outer;
         documentsChanged_ = true;
-        if (!call->result) {
+        if (!running.result) {
             client.awaiting = true;
             client.awaitedCommand = frame.payload;
             return;
         }
         // The answer carries the reason of a refusal, or what an accepted command gives back.
-        const WordProcessor::Result& result = *call->result;
+        const WordProcessor::Result& result = *running.result;
         reply(result.accepted ? FrameType::Accepted : FrameType::Refused,
               result.accepted ? result.answer : result.reason);
         return;

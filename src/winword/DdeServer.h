@@ -10,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QSocketNotifier;
@@ -56,7 +57,7 @@ private:
     // Sends the answers of this turn in one write and tells of any change of a document.
     void finishTurn(Client& client);
     void writeTo(Client& client);
-    void handle(Client& client, const host::dde::Frame& frame);
+    void handle(Client& client, const host::dde::FrameView& frame);
     void answer(Client& client, host::dde::FrameType type, const std::string& payload = {});
     void drop(Client& client, const std::string& reason);
     // Removes the client `after` from now, once no notifier of it is on the stack.
@@ -69,6 +70,12 @@ private:
     std::map<ConversationId, std::unique_ptr<Client>> clients_;
     ConversationId nextId_ = 1;
     bool documentsChanged_ = false;
+    // The command being run now, to tell its answer given at once from one that comes later.
+    struct Running {
+        ConversationId id = 0;
+        std::optional<WordProcessor::Result> result;
+    };
+    Running* running_ = nullptr;
 };
 
 } // namespace winword

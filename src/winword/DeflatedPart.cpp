@@ -83,8 +83,9 @@ constexpr std::size_t kMostInAPiece = std::size_t{1} << 30;
 // byte boundary (a sync flush), never the last block of the stream.
 struct DeflatedPart::Piece {
     std::string text;
-    std::string before; // the end of the piece before it
-    std::string deflated;
+    std::string before;   // the end of the piece before it
+    std::string deflated; // its first deflatedSize bytes
+    std::size_t deflatedSize = 0;
     std::uint32_t crc = 0;
     bool ok = false;
     QFuture<void> done; // when a helper deflates it
@@ -100,8 +101,12 @@ struct DeflatedPart::Piece {
             good = deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(before.data()),
                                         static_cast<uInt>(before.size())) == Z_OK;
         }
-        // The bound of the whole piece, and room for the flush's marker.
-        deflated.resize(deflateBound(&stream, static_cast<uLong>(text.size())) + 16);
+        // The bound of the whole piece, and room for the flush's marker. A buffer of a piece
+        // written before keeps its size, so that it is not cleared again for every piece.
+        const std::size_t bound = deflateBound(&stream, static_cast<uLong>(text.size())) + 16;
+        if (deflated.size() < bound) {
+            deflated.resize(bound);
+        }
         stream.next_in = reinterpret_cast<Bytef*>(text.data());
         stream.avail_in = static_cast<uInt>(text.size());
         stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
@@ -109,7 +114,7 @@ struct DeflatedPart::Piece {
         // All of it in one call: with room left over, nothing of the flush is held back.
         good = good && deflate(&stream, Z_SYNC_FLUSH) == Z_OK && stream.avail_in == 0 &&
                stream.avail_out > 0;
-        deflated.resize(deflated.size() - stream.avail_out);
+        deflatedSize = deflated.size() - stream.avail_out;
         deflateEnd(&stream);
         crc = static_cast<std::uint32_t>(
             crc32_z(0, reinterpret_cast<const Bytef*>(text.data()), text.size()));
@@ -220,11 +225,11 @@ bool DeflatedPart::writeFinished(std::size_t mostPending) {
 }
 
 bool DeflatedPart::writeOut(const Piece& piece) {
-    if (!piece.ok || std::fwrite(piece.deflated.data(), 1, piece.deflated.size(), file_) !=
-                         piece.deflated.size()) {
+    if (!piece.ok ||
+        std::fwrite(piece.deflated.data(), 1, piece.deflatedSize, file_) != piece.deflatedSize) {
         return false;
     }
-    deflatedSize_ += piece.deflated.size();
+    deflatedSize_ += piece.deflatedSize;
     crc_ = static_cast<std::uint32_t>(
         crc32_combine(crc_, piece.crc, static_cast<z_off_t>(piece.text.size())));
     return true;

@@ -5,6 +5,19 @@
 #include <algorithm>
 
 namespace winword {
+namespace {
+
+// Text appended to a long document grows its buffer four times over, not twice as std::string
+// would: each growth copies all the text so far into fresh memory, which the system hands over
+// page by page as it is first written; room reserved and not yet written takes none.
+void appendGrowing(std::string& text, std::string_view more) {
+    if (text.capacity() - text.size() < more.size()) {
+        text.reserve(std::max(text.size() + more.size(), 4 * text.capacity()));
+    }
+    text.append(more);
+}
+
+} // namespace
 
 Document::Document(int number, DocumentInfo info)
     : number_(number), content_(std::make_shared<DocumentContent>()) {
@@ -25,7 +38,11 @@ void Document::insert(std::string_view text) {
     if (!text.empty()) {
         const bool appending = at == content_->text.size();
         DocumentContent& content = mutableContent();
-        content.text.insert(at, text);
+        if (appending) {
+            appendGrowing(content.text, text);
+        } else {
+            content.text.insert(at, text);
+        }
         for (TableRange& table : content.tables) {
             if (at <= table.begin) {
                 table.begin += text.size();

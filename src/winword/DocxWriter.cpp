@@ -112,13 +112,17 @@ void writeTable(XmlFile& xml, std::string_view text, int columns, const std::vec
     out.append("<w:tbl>");
     out.append(tableProperties(tableWidth));
     out.append("<w:tblGrid>");
-    // Each column's cell start, with its width, made once for all its cells.
+    // Each column's cell start, with its width, made once for all its cells; and the same with
+    // the start of its text, for a cell of plain text (nearly all), which is written whole.
     std::vector<std::string> cellStarts;
+    std::vector<std::string> plainCellStarts;
+    constexpr std::string_view kPlainCellEnd = "</w:t></w:r></w:p></w:tc>";
     for (const int width : widths) {
         const std::string twips = std::to_string(width);
         out.append("<w:gridCol w:w=\"" + twips + "\"/>");
         cellStarts.push_back("<w:tc><w:tcPr><w:tcW w:w=\"" + twips +
                              "\" w:type=\"dxa\"/></w:tcPr>");
+        plainCellStarts.push_back(cellStarts.back() + "<w:p><w:r><w:t>");
     }
     out.append("</w:tblGrid>");
     bool heading = true;
@@ -133,6 +137,17 @@ void writeTable(XmlFile& xml, std::string_view text, int columns, const std::vec
             // The last cell keeps the rest of the row, tabs and all.
             std::string_view cell;
             if (cellStart <= row.size()) {
+                // One scan finds a plain cell's end and tells that it is plain.
+                const std::string_view rest = row.substr(cellStart);
+                const std::size_t plain = plainTextLength(rest);
+                if ((plain == rest.size() || (i + 1 < columns && rest[plain] == '\t')) &&
+                    isPlainRun(rest.substr(0, plain))) {
+                    out.append(plainCellStarts[static_cast<std::size_t>(i)])
+                        .append(rest.substr(0, plain))
+                        .append(kPlainCellEnd);
+                    cellStart += plain + 1;
+                    continue;
+                }
                 const std::size_t tab = i + 1 < columns ? row.find('\t', cellStart) : row.npos;
                 const std::size_t cellEnd = tab == row.npos ? row.size() : tab;
                 cell = row.substr(cellStart, cellEnd - cellStart);

@@ -43,28 +43,29 @@ class Parser {
 public:
     explicit Parser(std::string_view input) : input_(input) {}
 
-    ParsedCommand parse() {
-        ParsedCommand result;
+    void parse(ParsedCommand& result) {
+        result.statements.clear();
+        result.error.clear();
         skipSpace();
         if (atEnd()) {
-            return failed("empty command");
+            failed(result, "empty command");
+            return;
         }
         while (!atEnd()) {
             auto statement = parseStatement();
             if (!statement) {
-                return failed(error_);
+                failed(result, std::move(error_));
+                return;
             }
             result.statements.push_back(std::move(*statement));
             skipSpace();
         }
-        return result;
     }
 
 private:
-    ParsedCommand failed(std::string reason) {
-        ParsedCommand result;
+    static void failed(ParsedCommand& result, std::string reason) {
+        result.statements.clear();
         result.error = std::move(reason);
-        return result;
     }
 
     std::optional<Statement> parseStatement() {
@@ -106,11 +107,11 @@ private:
 
     std::optional<Statement> parseInsert() {
         skipSpace();
-        auto text = quoted();
+        const auto text = quotedView();
         if (!text) {
             return fail("Insert needs a quoted text");
         }
-        return Insert{std::move(*text)};
+        return Insert{*text};
     }
 
     std::optional<Statement> parseStartOfDocument() {
@@ -231,7 +232,7 @@ private:
         }
     }
 
-    std::optional<std::string> quoted() {
+    std::optional<std::string_view> quotedView() {
         if (!take('"')) {
             return std::nullopt;
         }
@@ -239,9 +240,14 @@ private:
         if (end == std::string_view::npos) {
             return std::nullopt;
         }
-        std::string text(input_.substr(position_, end - position_));
+        const std::string_view text = input_.substr(position_, end - position_);
         position_ = end + 1;
         return text;
+    }
+
+    std::optional<std::string> quoted() {
+        const auto text = quotedView();
+        return text ? std::optional<std::string>(*text) : std::nullopt;
     }
 
     std::optional<long> integer() {
@@ -309,7 +315,13 @@ private:
 } // namespace
 
 ParsedCommand parseCommand(std::string_view command) {
-    return Parser(command).parse();
+    ParsedCommand parsed;
+    parseCommand(command, parsed);
+    return parsed;
+}
+
+void parseCommand(std::string_view command, ParsedCommand& parsed) {
+    Parser(command).parse(parsed);
 }
 
 } // namespace winword

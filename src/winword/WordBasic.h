@@ -15,7 +15,8 @@ namespace winword {
 struct FileNewDefault {};
 
 struct Insert {
-    std::string text; // Everything between the quotes, byte for byte; no escapes.
+    // Everything between the quotes, byte for byte; no escapes. A view into the command.
+    std::string_view text;
 };
 
 struct StartOfDocument {
@@ -54,7 +55,10 @@ struct ParsedCommand {
 };
 
 // Parses a command of one or more bracketed statements. A command with any malformed or
-// unknown statement yields none at all, so that nothing of it runs.
+// unknown statement yields none at all, so that nothing of it runs. The statements' views
+// are into `command`, which must outlive them.
 ParsedCommand parseCommand(std::string_view command);
+// The same into `parsed`, whose room is used again.
+void parseCommand(std::string_view command, ParsedCommand& parsed);
 
 } // namespace winword

@@ -39,12 +39,52 @@ constexpr std::size_t kMaxTitles = 64;
 
 } // namespace
 
-// The statements of one command still to run, and what becomes of it.
+// The statements of one command still to run, and what becomes of it. Kept by the processor
+// and used again for later commands.
 struct WordProcessor::Command {
-    std::vector<Statement> statements;
+    WordProcessor* processor = nullptr;
+    ConversationId conversation = 0;
+    std::string text;
+    ParsedCommand parsed;
     std::size_t next = 0;
     Result last = Result::accept();
     Done done;
+    // The step whose answer is awaited (0: none), whether it has come, and whether its run
+    // returned before it did.
+    std::uint64_t awaited = 0;
+    bool answered = false;
+    bool returned = false;
+};
+
+// What a statement's run answers through: small enough for std::function to hold without an
+// allocation. An answer that is not the awaited one (given twice, or for a command that has
+// finished since) changes nothing.
+class WordProcessor::StepDone {
+public:
+    StepDone(Command& command, std::uint64_t step) : command_(&command), step_(step) {}
+    void operator()(Result result) const {
+        Command& command = *command_;
+        if (command.awaited != step_) {
+            return;
+        }
+        command.awaited = 0;
+        command.answered = true;
+        command.last = std::move(result);
+        if (!command.last.accepted) {
+            command.next = command.parsed.statements.size();
+        }
+        if (command.returned) {
+            command.processor->proceed(command); // the engine answered later
+        }
+    }
+    // For an engine's part of a statement: empty, or why it could not.
+    void operator()(std::string refusal) const {
+        (*this)(refusal.empty() ? Result::accept() : Result::refuse(std::move(refusal)));
+    }
+
+private:
+    Command* command_;
+    std::uint64_t step_;
 };
 
 WordProcessor::WordProcessor(std::string saveFolder, std::unique_ptr<DocumentEngine> engine)
@@ -64,60 +104,72 @@ WordProcessor::Result WordProcessor::execute(ConversationId conversation,
 }
 
 void WordProcessor::execute(ConversationId conversation, std::string_view command, Done done) {
-    ParsedCommand parsed = parseCommand(command);
-    if (!parsed.ok()) {
-        done(Result::refuse(parsed.error));
+    if (idleCommands_.empty()) {
+        commands_.push_back(std::make_unique<Command>());
+        commands_.back()->processor = this;
+        idleCommands_.push_back(commands_.back().get());
+    }
+    Command& pending = *idleCommands_.back();
+    // The statements' texts are views into the command's own copy, which outlives them.
+    pending.text.assign(command);
+    parseCommand(pending.text, pending.parsed);
+    if (!pending.parsed.ok()) {
+        Result refusal = Result::refuse(std::move(pending.parsed.error));
+        letGo(pending);
+        done(std::move(refusal));
         return;
     }
-    auto pending = std::make_shared<Command>();
-    pending->statements = std::move(parsed.statements);
-    pending->done = std::move(done);
-    proceed(conversation, pending);
+    idleCommands_.pop_back();
+    pending.conversation = conversation;
+    pending.next = 0;
+    pending.last = Result::accept();
+    pending.done = std::move(done);
+    proceed(pending);
 }
 
-void WordProcessor::proceed(ConversationId conversation, const std::shared_ptr<Command>& command) {
+void WordProcessor::proceed(Command& command) {
     // A loop, not a chain of calls: a command may hold millions of statements.
-    while (command->next < command->statements.size()) {
-        struct Step {
-            bool returned = false;
-            bool finished = false;
-        };
-        auto step = std::make_shared<Step>();
-        const Statement& statement = command->statements[command->next++];
-        run(conversation, statement, [this, conversation, command, step](Result result) {
-            step->finished = true;
-            command->last = std::move(result);
-            if (!command->last.accepted) {
-                command->next = command->statements.size();
-            }
-            if (step->returned) {
-                proceed(conversation, command); // the engine answered later
-            }
-        });
-        if (!step->finished) {
-            step->returned = true;
+    while (command.next < command.parsed.statements.size()) {
+        command.awaited = ++lastStep_;
+        command.answered = false;
+        command.returned = false;
+        run(command.conversation, command.parsed.statements[command.next++],
+            StepDone(command, command.awaited));
+        if (!command.answered) {
+            command.returned = true;
             return;
         }
     }
-    if (command->done) {
-        // Once only, even if an engine answered a finished command again.
-        auto done = std::move(command->done);
-        command->done = nullptr;
-        done(std::move(command->last));
+    // Taken out first: `done` may run the conversation's next command, on this command.
+    Done done = std::move(command.done);
+    command.done = nullptr;
+    Result last = std::move(command.last);
+    letGo(command);
+    idleCommands_.push_back(&command);
+    done(std::move(last));
+}
+
+void WordProcessor::letGo(Command& command) {
+    // The room of a large command goes: a command may be a whole frame, of 64 MiB.
+    constexpr std::size_t kKeptRoom = 64 * 1024;
+    command.parsed.statements.clear();
+    if (command.text.capacity() > kKeptRoom) {
+        command.text = std::string();
+    }
+    if (command.parsed.statements.capacity() * sizeof(Statement) > kKeptRoom) {
+        command.parsed.statements = std::vector<Statement>();
     }
 }
 
-void WordProcessor::run(ConversationId conversation, const Statement& statement, Done done) {
+void WordProcessor::run(ConversationId conversation, const Statement& statement, StepDone done) {
     Entry* document = target(conversation);
     if (!std::holds_alternative<FileNewDefault>(statement) && document == nullptr) {
         done(Result::refuse("no document is open"));
         return;
     }
-    const auto engineDone = [done](std::string refusal) {
-        done(refusal.empty() ? Result::accept() : Result::refuse(std::move(refusal)));
-    };
+    const EngineDone engineDone = done;
     std::visit(Overloaded{
-                   [&](const FileNewDefault&) { newDocument(conversation, std::move(done)); },
+                   [&](const FileNewDefault&) { newDocument(conversation, done); },
                    [&](const Insert& insert) {
                        const std::size_t at = document->document->insertionPoint();
                        document->document->insert(insert.text);
@@ -144,15 +196,15 @@ void WordProcessor::run(ConversationId conversation, const Statement& statement,
                        document->engineDocument->tableMade(model, *made, engineDone);
                    },
                    [&](const FileSaveAs& saveAsStatement) {
-                       saveNow(*document, resolve(saveAsStatement.name), std::move(done));
+                       saveNow(*document, resolve(saveAsStatement.name), done);
                    },
-                   [&](const FileSave&) { saveNow(*document, {}, std::move(done)); },
+                   [&](const FileSave&) { saveNow(*document, {}, done); },
                    [&](const FileSummaryInfo& summary) {
                        // The model carries the title into what every save writes.
                        document->document->setTitle(summary.title);
                        done(Result::accept());
                    },
-                   [&](const FileCloseIncomplete&) { closeIncomplete(*document, std::move(done)); },
+                   [&](const FileCloseIncomplete&) { closeIncomplete(*document, done); },
                },
                statement);
 }

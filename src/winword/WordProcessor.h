@@ -127,8 +127,11 @@ private:
     };
 
     struct Command;
-    void proceed(ConversationId conversation, const std::shared_ptr<Command>& command);
-    void run(ConversationId conversation, const Statement& statement, Done done);
+    class StepDone;
+    void proceed(Command& command);
+    // A command done with: its statements go, and the room of a large one.
+    void letGo(Command& command);
+    void run(ConversationId conversation, const Statement& statement, StepDone done);
     void newDocument(ConversationId conversation, Done done);
     // Saves `entry` now: as `path`, or under its own name in the save folder when `path` is
     // empty; a failure falls back to the fallback folder.
@@ -154,6 +157,11 @@ private:
     std::vector<Entry> documents_;
     int lastNumber_ = 0;
     std::vector<std::string> savedFiles_;
+    // Commands running and done with, kept for the next ones: a command costs no allocation
+    // of its own (there is one each record of an export).
+    std::vector<std::unique_ptr<Command>> commands_;
+    std::vector<Command*> idleCommands_;
+    std::uint64_t lastStep_ = 0;
     // Last, so that it goes first: no engine calls back into a processor being destroyed.
     std::unique_ptr<DocumentEngine> engine_;
 };

@@ -4,6 +4,7 @@
 
 #include "host/system/Utf8.h"
 
+#include <array>
 #include <cstdint>
 
 namespace winword {
@@ -37,7 +38,29 @@ bool keepsItsSpaces(std::string_view piece) {
            piece.find("  ") != std::string_view::npos || piece.find('\r') != std::string_view::npos;
 }
 
+constexpr std::array<bool, 256> plainBytes() {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        plain[static_cast<std::size_t>(c)] = c != '&' && c != '<' && c != '>';
+    }
+    return plain;
+}
+constexpr std::array<bool, 256> kPlainBytes = plainBytes();
+
 } // namespace
+
+std::size_t plainTextLength(std::string_view text) {
+    bool blank = false;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!kPlainBytes[c] || (blank && c == ' ')) {
+            break;
+        }
+        blank = c == ' ';
+    }
+    return i;
+}
 
 void appendXmlText(std::string& out, std::string_view text) {
     std::size_t i = 0;
@@ -93,6 +116,11 @@ void appendXmlText(std::string& out, std::string_view text) {
 
 void appendRunContent(std::string& out, std::string_view text) {
     if (text.empty()) {
+        return;
+    }
+    // Most table text is one piece with nothing to escape: one scan, no pieces.
+    if (plainTextLength(text) == text.size() && isPlainRun(text)) {
+        out.append("<w:r><w:t>").append(text).append("</w:t></w:r>");
         return;
     }
     out.append("<w:r>");

@@ -202,6 +202,42 @@ TEST_F(DocxTest, CharactersXmlCannotHoldAreReplacedVisibly) {
     EXPECT_TRUE(xml.contains("<w:tblHeader/>"));
 }
 
+TEST_F(DocxTest, ACellIsOneTextUnlessItsBlanksCharactersOrBreaksNeedMore) {
+    // Each cell's markup after its properties, row by row; the second column's last cell keeps
+    // its tab.
+    struct Case {
+        std::string cell;
+        std::string markup;
+    };
+    const std::vector<Case> cases = {
+        {"plain text", "<w:p><w:r><w:t>plain text</w:t></w:r></w:p>"},
+        {" lead", R"(<w:p><w:r><w:t xml:space="preserve"> lead</w:t></w:r></w:p>)"},
+        {"trail ", R"(<w:p><w:r><w:t xml:space="preserve">trail </w:t></w:r></w:p>)"},
+        {"two  blanks", R"(<w:p><w:r><w:t xml:space="preserve">two  blanks</w:t></w:r></w:p>)"},
+        {"a&b<c>", "<w:p><w:r><w:t>a&amp;b&lt;c&gt;</w:t></w:r></w:p>"},
+        {"caf\xC3\xA9", "<w:p><w:r><w:t>caf\xC3\xA9</w:t></w:r></w:p>"},
+        {"line\nbreak", "<w:p><w:r><w:t>line</w:t><w:br/><w:t>break</w:t></w:r></w:p>"},
+        {"", "<w:p/>"},
+        {"x\ty", "<w:p><w:r><w:t>x</w:t><w:tab/><w:t>y</w:t></w:r></w:p>"},
+    };
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i + 1 < cases.size(); ++i) {
+        lines.push_back(cases[i].cell + "\t" + cases[i + 1].cell + "\r");
+        expected.push_back(cases[i].markup);
+        expected.push_back(cases[i + 1].markup);
+    }
+    buildTable(lines, 2);
+    const std::string xml = entry(save(), "word/document.xml").toStdString();
+    std::vector<std::string> cells;
+    const std::string start = "</w:tcPr>";
+    for (std::size_t at = xml.find(start); at != std::string::npos; at = xml.find(start, at)) {
+        at += start.size();
+        cells.push_back(xml.substr(at, xml.find("</w:tc>", at) - at));
+    }
+    EXPECT_EQ(cells, expected);
+}
+
 TEST_F(DocxTest, TextOutsideTheTableKeepsTabsAndLineBreaks) {
     ASSERT_TRUE(processor.execute(1, "[FileNewDefault]").accepted);
     ASSERT_TRUE(processor.execute(1, "[Insert \"one\ttwo\rthree\nfour\"]").accepted);

@@ -42,6 +42,19 @@ void FrameDecoder::feed(std::string_view bytes) {
 }
 
 std::optional<Frame> FrameDecoder::next() {
+    const std::optional<FrameView> view = nextView();
+    if (!view) {
+        return std::nullopt;
+    }
+    return Frame{view->type, std::string(view->payload)};
+}
+
+std::optional<FrameView> FrameDecoder::nextView() {
+    // The frame handed out last is done with now.
+    if (consumed_ == buffer_.size()) {
+        buffer_.clear();
+        consumed_ = 0;
+    }
     if (failed() || buffer_.size() - consumed_ < kFrameHeaderSize) {
         return std::nullopt;
     }
@@ -64,12 +77,9 @@ std::optional<Frame> FrameDecoder::next() {
     if (buffer_.size() - consumed_ - kFrameHeaderSize < length) {
         return std::nullopt;
     }
-    Frame frame{static_cast<FrameType>(type), buffer_.substr(consumed_ + kFrameHeaderSize, length)};
+    const FrameView frame{static_cast<FrameType>(type),
+                          std::string_view(buffer_).substr(consumed_ + kFrameHeaderSize, length)};
     consumed_ += kFrameHeaderSize + length;
-    if (consumed_ == buffer_.size()) {
-        buffer_.clear();
-        consumed_ = 0;
-    }
     return frame;
 }
 

@@ -26,6 +26,12 @@ struct Frame {
     std::string payload;
 };
 
+// A frame whose payload is still in the decoder's buffer, read without a copy.
+struct FrameView {
+    FrameType type;
+    std::string_view payload;
+};
+
 inline constexpr std::size_t kFrameHeaderSize = 5;
 inline constexpr std::uint32_t kMaxPayloadSize = 64u * 1024u * 1024u;
 
@@ -54,6 +60,8 @@ public:
     void feed(std::string_view bytes);
     // The next whole frame, or nothing when more bytes are needed or the stream is broken.
     std::optional<Frame> next();
+    // The same, its payload valid until the decoder is next fed or asked.
+    std::optional<FrameView> nextView();
 
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
