@@ -35,11 +35,12 @@ public:
     bool rewind() override;
     bool advance() override;
     std::string text(int index) const override;
+    void appendText(int index, std::string& out) const override;
 
 private:
     ParadoxTable(BoundedFile file, ParadoxLayout layout, px_doc* doc, BoundedFile blobFile);
     bool loadBlock(int number);
-    std::string blobText(const FieldLayout& field, std::string_view bytes) const;
+    void appendBlobText(const FieldLayout& field, std::string_view bytes, std::string& out) const;
 
     BoundedFile file_;
     ParadoxLayout layout_;
