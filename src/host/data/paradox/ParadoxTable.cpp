@@ -233,8 +233,10 @@ bool ParadoxTable::loadBlock(int number) {
     if (number == 0 || ++blocksVisited_ > layout_.fileBlocks) {
         return false;
     }
-    const auto block = readDataBlock(file_, layout_, number);
-    if (!block || !file_.readAt(block->offset, static_cast<uint64_t>(layout_.blockSize), block_)) {
+    // The block whole, its head with it: one read of the file for many blocks.
+    block_ = blocks_.block(number);
+    const auto block = dataBlockFrom(layout_, number, block_);
+    if (!block) {
         return false;
     }
     nextBlock_ = block->next;

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct px_doc;
 
@@ -49,7 +50,8 @@ private:
     BlobFile blobs_;
     std::vector<FieldInfo> fields_;
 
-    std::string block_; // the current data block, one at a time
+    BlockReader blocks_{file_, layout_};
+    std::string_view block_; // the current data block, in the reader's piece
     int nextBlock_ = 0;
     int recordsInBlock_ = 0;
     int recordInBlock_ = -1;
