@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace host::data::text {
 
@@ -43,9 +44,51 @@ std::string currency(double value) {
     return fixed(value, 2);
 }
 
+namespace {
+
+// `value` with `places` digits after the point, rounded as printf's "%.Nf" rounds (to the
+// nearest, a tie to the even digit), from whole numbers: where a long double holds 64 bits of
+// mantissa, a double times 10^places (up to 4, 5^4 taking 10 bits) is exact in it, and so is
+// its split into a whole part and the rest. Nothing where that does not hold. A currency value
+// is written for every record, and the general formatting costs several times as much.
+std::optional<std::string> fromWholeUnits(double value, int places) {
+    constexpr int maxPlaces = 4;
+    if (std::numeric_limits<long double>::digits < 64 || places < 0 || places > maxPlaces) {
+        return std::nullopt;
+    }
+    static constexpr uint64_t scales[maxPlaces + 1] = {1, 10, 100, 1000, 10000};
+    const uint64_t scale = scales[places];
+    const long double scaled = std::fabs(static_cast<long double>(value) * scale);
+    if (!(scaled < 0x1p63L)) {
+        return std::nullopt;
+    }
+    auto units = static_cast<uint64_t>(scaled);
+    const long double rest = scaled - static_cast<long double>(units);
+    if (rest > 0.5L || (rest == 0.5L && units % 2 != 0)) {
+        ++units;
+    }
+    // As decimal() leaves it: no sign on zero.
+    std::string out = value < 0 && units != 0 ? "-" : "";
+    char digits[24];
+    const auto whole = std::to_chars(digits, digits + sizeof digits, units / scale).ptr;
+    out.append(digits, whole);
+    if (places > 0) {
+        out += '.';
+        const std::string_view fraction(
+            digits, std::to_chars(digits, digits + sizeof digits, units % scale + scale).ptr);
+        out.append(fraction.substr(1)); // the leading 1 of scale keeps the zeros
+    }
+    return out;
+}
+
+} // namespace
+
 std::string fixed(double value, int places) {
     if (!std::isfinite(value)) {
         return number(value);
+    }
+    if (auto exact = fromWholeUnits(value, places)) {
+        return std::move(*exact);
     }
     // to_chars rounds as printf's "%.2f" does, without its locale or its format parsing.
     char buffer[400];
