@@ -4,12 +4,6 @@
 
 namespace tool {
 
-namespace {
-bool breaksCell(char c) {
-    return c == '\t' || c == '\r' || c == '\n';
-}
-} // namespace
-
 std::string cellText(std::string_view value) {
     std::string cell;
     appendCellText(cell, value);
@@ -25,8 +19,9 @@ void appendCellText(std::string& out, std::string_view value) {
 void makeCellText(std::string& text, std::size_t from) {
     // Most values hold no tab and no line break: nothing moves. A cell's text never grows, so
     // it is rewritten in place behind the reading.
+    // Tabs and line breaks are control characters: the search compares each byte once.
     std::size_t read = from;
-    while (read < text.size() && !breaksCell(text[read])) {
+    while (read < text.size() && static_cast<unsigned char>(text[read]) >= 0x20) {
         ++read;
     }
     std::size_t write = read;

@@ -24,7 +24,11 @@ std::string exportLine(const std::vector<std::string>& cells) {
 void endExportLine(std::string& line) {
     host::system::rTrimInPlace(line);
     line += '\r';
-    std::erase(line, '"');
+    // Nearly every line holds no quote: a search of its bytes finds that fastest.
+    if (const std::size_t quote = line.find('"'); quote != std::string::npos) {
+        line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(quote), line.end(), '"'),
+                   line.end());
+    }
 }
 
 } // namespace tool

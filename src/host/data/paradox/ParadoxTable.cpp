@@ -301,18 +301,18 @@ void ParadoxTable::appendText(int index, std::string& out) const {
         return;
     }
     const std::string_view stored(block_.data() + at, length);
-    // A blank value is all zero bytes, for every type; pxlib's own test of that reads past
-    // its buffer for 4-byte values on 64-bit machines.
-    if (stored.find_first_not_of('\0') == std::string_view::npos) {
-        return;
-    }
     if (field.code == Alpha) {
         // What PX_get_data_alpha gives without a target encoding, the bytes up to the first
-        // NUL (none when the first is one), read in place: its copy would be an allocation
-        // for every value.
+        // NUL (none when the first is one, as for a blank value), read in place: its copy
+        // would be an allocation for every value.
         if (stored[0] != '\0') {
             decoder_.appendUtf8(stored.substr(0, stored.find('\0')), out);
         }
+        return;
+    }
+    // A blank value is all zero bytes, for every type; pxlib's own test of that reads past
+    // its buffer for 4-byte values on 64-bit machines.
+    if (stored.find_first_not_of('\0') == std::string_view::npos) {
         return;
     }
     std::memcpy(copy, stored.data(), length);
@@ -341,7 +341,7 @@ void ParadoxTable::appendText(int index, std::string& out) const {
         return;
     case Currency:
         if (PX_get_data_double(doc_, data, 8, &doubleValue) > 0) {
-            out += text::currency(doubleValue);
+            text::appendCurrency(out, doubleValue);
         }
         return;
     case Number:
