@@ -6,35 +6,39 @@ namespace tool {
 
 std::string cellText(std::string_view value) {
     std::string cell;
-    cell.reserve(value.size());
     appendCellText(cell, value);
     return cell;
 }
 
 void appendCellText(std::string& out, std::string_view value) {
-    std::size_t i = 0;
-    while (i < value.size()) {
-        // Most values hold no tab and no line break: their text goes on in one piece.
-        std::size_t plain = i;
-        while (plain < value.size() && value[plain] != '\t' && value[plain] != '\r' &&
-               value[plain] != '\n') {
-            ++plain;
-        }
-        out.append(value.substr(i, plain - i));
-        if (plain == value.size()) {
-            break;
-        }
-        const char c = value[plain];
-        i = plain + 1;
+    const std::size_t from = out.size();
+    out.append(value);
+    makeCellText(out, from);
+}
+
+void makeCellText(std::string& text, std::size_t from) {
+    // Most values hold no tab and no line break: nothing moves. A cell's text never grows, so
+    // it is rewritten in place behind the reading.
+    // Tabs and line breaks are control characters: the search compares each byte once.
+    std::size_t read = from;
+    while (read < text.size() && static_cast<unsigned char>(text[read]) >= 0x20) {
+        ++read;
+    }
+    std::size_t write = read;
+    while (read < text.size()) {
+        const char c = text[read++];
         if (c == '\t') {
-            out += ' ';
-        } else {
-            out += kLineBreakInCell;
-            if (c == '\r' && i < value.size() && value[i] == '\n') {
-                ++i;
+            text[write++] = ' ';
+        } else if (c == '\r' || c == '\n') {
+            text[write++] = kLineBreakInCell;
+            if (c == '\r' && read < text.size() && text[read] == '\n') {
+                ++read;
             }
+        } else {
+            text[write++] = c;
         }
     }
+    text.resize(write);
 }
 
 } // namespace tool

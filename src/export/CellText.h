@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,7 @@ inline constexpr char kLineBreakInCell = '\v';
 std::string cellText(std::string_view value);
 // The same, appended to `out`.
 void appendCellText(std::string& out, std::string_view value);
+// The same done in place to the end of `text` from `from` on.
+void makeCellText(std::string& text, std::size_t from);
 
 } // namespace tool

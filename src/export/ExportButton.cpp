@@ -300,13 +300,11 @@ std::string ExportButton::aBuildHeader() const {
     return exportLine(headerNames_);
 }
 
-std::string ExportButton::aBuildRec(const host::data::TCursor& tcC) const {
-    std::vector<std::string> cells;
-    cells.reserve(fieldNumbers_.size());
-    for (const int fieldNo : fieldNumbers_) {
-        cells.push_back(tcC.value(fieldNo));
-    }
-    return exportLine(cells);
+const std::string& ExportButton::aBuildRec(const host::data::TCursor& tcC) {
+    makeExportLine(recordLine_, fieldNumbers_.size(), [&](std::size_t i, std::string& line) {
+        tcC.appendValue(fieldNumbers_[i], line);
+    });
+    return recordLine_;
 }
 
 bool ExportButton::lGetDDEChannel(const std::string& aAppTitle, const std::string& aServer,

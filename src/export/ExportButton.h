@@ -70,8 +70,9 @@ public:
     // The fields' own names, as the table spells them.
     std::string aBuildHeader() const;
     // Reads the fields of ayFieldList by their positions in the table, which the run finds
-    // once from the names (two names equal but for case are two fields).
-    std::string aBuildRec(const host::data::TCursor& tcC) const;
+    // once from the names (two names equal but for case are two fields). The line stays in a
+    // buffer of the button until the next call, which reuses its room.
+    const std::string& aBuildRec(const host::data::TCursor& tcC);
     bool lGetDDEChannel(const std::string& aAppTitle, const std::string& aServer,
                         host::system::Dde& ddeChannel);
 
@@ -104,6 +105,7 @@ private:
     // Of ayFieldList's names in the run's table, and the names there.
     std::vector<int> fieldNumbers_;
     std::vector<std::string> headerNames_;
+    std::string recordLine_;
     // The records of the run whose lines were too long to send, in table order.
     std::vector<int> tooLongRecords_;
     bool exporting_ = false;

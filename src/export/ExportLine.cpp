@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportLine.h"
 
-#include "export/CellText.h"
 #include "host/system/Text.h"
 
 #include <algorithm>
@@ -10,21 +9,26 @@
 namespace tool {
 
 std::string exportLine(const std::vector<std::string>& cells) {
-    // Made in one buffer of the right size: a line goes out for every record.
+    // Made in one buffer of the right size.
     std::size_t size = cells.size() + 1;
     for (const std::string& cell : cells) {
         size += cell.size();
     }
     std::string line;
     line.reserve(size);
-    for (const std::string& cell : cells) {
-        appendCellText(line, cell);
-        line += '\t';
-    }
+    makeExportLine(line, cells.size(),
+                   [&cells](std::size_t i, std::string& out) { out += cells[i]; });
+    return line;
+}
+
+void endExportLine(std::string& line) {
     host::system::rTrimInPlace(line);
     line += '\r';
-    std::erase(line, '"');
-    return line;
+    // Nearly every line holds no quote: a search of its bytes finds that fastest.
+    if (const std::size_t quote = line.find('"'); quote != std::string::npos) {
+        line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(quote), line.end(), '"'),
+                   line.end());
+    }
 }
 
 } // namespace tool

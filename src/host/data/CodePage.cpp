@@ -131,17 +131,23 @@ CodePageDecoder::~CodePageDecoder() {
 }
 
 std::string CodePageDecoder::toUtf8(std::string_view bytes) const {
+    std::string out;
+    appendUtf8(bytes, out);
+    return out;
+}
+
+void CodePageDecoder::appendUtf8(std::string_view bytes, std::string& out) const {
     if (keepsPrintableAscii_ && isPrintableAscii(bytes)) {
-        return std::string(bytes);
+        out.append(bytes);
+        return;
     }
     if (!recoding_) {
-        std::string out;
         for (char c : bytes) {
             appendLatin1(out, static_cast<unsigned char>(c));
         }
-        return out;
+        return;
     }
-    return recoding_->convert(bytes, "\xEF\xBF\xBD");
+    out += recoding_->convert(bytes, "\xEF\xBF\xBD");
 }
 
 } // namespace host::data

@@ -36,6 +36,8 @@ public:
 
     int codePage() const { return codePage_; }
     std::string toUtf8(std::string_view bytes) const;
+    // The same, appended to `out`: a table scan recodes every value into the line it makes.
+    void appendUtf8(std::string_view bytes, std::string& out) const;
 
 private:
     int requested_;

@@ -208,13 +208,18 @@ std::string TCursor::value(const std::string& fieldName) const {
 }
 
 std::string TCursor::value(int fieldNo) const {
+    std::string text;
+    appendValue(fieldNo, text);
+    return text;
+}
+
+void TCursor::appendValue(int fieldNo, std::string& out) const {
     if (recno_ == 0 || fieldNo < 1 || fieldNo > nFields()) {
-        return "";
+        return;
     }
     const int lostBefore = reader_->lostValues();
-    std::string text = reader_->text(fieldNo - 1);
+    reader_->appendText(fieldNo - 1, out);
     recordLostValue_ = recordLostValue_ || reader_->lostValues() != lostBefore;
-    return text;
 }
 
 } // namespace host::data

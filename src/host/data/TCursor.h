@@ -76,6 +76,9 @@ public:
     // field's finds that field; else the first whose name differs only in case.
     std::string value(const std::string& fieldName) const;
     std::string value(int fieldNo) const;
+    // value(fieldNo) appended to `out`: a record's line is made of its values without a string
+    // for each.
+    void appendValue(int fieldNo, std::string& out) const;
     // True when a value of the current record came back "" because the table could not give
     // it whole (a memo over the size bound, or one whose file does not hold it).
     bool recordLostValue() const { return recordLostValue_; }

@@ -38,6 +38,8 @@ public:
     // The text form of field `index` (from 0) of the current record; "" when blank, and ""
     // too for a value that cannot be read whole, which is counted as lost.
     virtual std::string text(int index) const = 0;
+    // The same text appended to `out`, for a scan that makes one line of many values.
+    virtual void appendText(int index, std::string& out) const { out += text(index); }
     // How many values text() has given as "" because it could not read them whole.
     int lostValues() const { return lostValues_; }
     // Why the last rewind() or advance() could not read the next record, when the reader

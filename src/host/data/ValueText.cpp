@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace host::data::text {
 
@@ -43,15 +44,75 @@ std::string currency(double value) {
     return fixed(value, 2);
 }
 
+void appendCurrency(std::string& out, double value) {
+    appendFixed(out, value, 2);
+}
+
+namespace {
+
+// `value` with `places` digits after the point, rounded as printf's "%.Nf" rounds (to the
+// nearest, a tie to the even digit), from whole numbers: where a long double holds 64 bits of
+// mantissa, a double times 10^places (up to 4, 5^4 taking 10 bits) is exact in it, and so is
+// its split into a whole part and the rest. False, with nothing appended, where that does not
+// hold. A currency value is written for every record, and the general formatting costs
+// several times as much.
+bool appendFromWholeUnits(std::string& out, double value, int places) {
+    constexpr int maxPlaces = 4;
+    if (std::numeric_limits<long double>::digits < 64 || places < 0 || places > maxPlaces) {
+        return false;
+    }
+    static constexpr uint64_t scales[maxPlaces + 1] = {1, 10, 100, 1000, 10000};
+    const uint64_t scale = scales[places];
+    const long double scaled = std::fabs(static_cast<long double>(value) * scale);
+    if (!(scaled < 0x1p63L)) {
+        return false;
+    }
+    auto units = static_cast<uint64_t>(scaled);
+    const long double rest = scaled - static_cast<long double>(units);
+    if (rest > 0.5L || (rest == 0.5L && units % 2 != 0)) {
+        ++units;
+    }
+    // As decimal() leaves it: no sign on zero.
+    char text[32];
+    char* end = text;
+    if (value < 0 && units != 0) {
+        *end++ = '-';
+    }
+    end = std::to_chars(end, text + sizeof text, units / scale).ptr;
+    if (places > 0) {
+        *end++ = '.';
+        uint64_t fraction = units % scale;
+        for (int i = places - 1; i >= 0; --i) {
+            end[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        end += places;
+    }
+    out.append(text, end);
+    return true;
+}
+
+} // namespace
+
 std::string fixed(double value, int places) {
+    std::string out;
+    appendFixed(out, value, places);
+    return out;
+}
+
+void appendFixed(std::string& out, double value, int places) {
     if (!std::isfinite(value)) {
-        return number(value);
+        out += number(value);
+        return;
+    }
+    if (appendFromWholeUnits(out, value, places)) {
+        return;
     }
     // to_chars rounds as printf's "%.2f" does, without its locale or its format parsing.
     char buffer[400];
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places).ptr;
-    return decimal(std::string(buffer, end));
+    out += decimal(std::string(buffer, end));
 }
 
 std::string decimal(std::string digits) {

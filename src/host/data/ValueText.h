@@ -17,6 +17,9 @@ std::string number(double value);   // plain decimal, shortest form that reads b
 std::string currency(double value); // plain decimal with two places
 // Plain decimal with `places` digits after the point (none, and no point, for 0).
 std::string fixed(double value, int places);
+// currency and fixed appended to `out`, for a line made of many values.
+void appendCurrency(std::string& out, double value);
+void appendFixed(std::string& out, double value, int places);
 // A decimal written out digit by digit ("-12.50", "12."): '.' as the point, no point at the
 // end, and zero never signed.
 std::string decimal(std::string digits);

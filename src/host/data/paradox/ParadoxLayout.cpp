@@ -3,6 +3,7 @@
 #include "host/data/paradox/ParadoxLayout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host::data::paradox {
 
@@ -90,20 +91,63 @@ bool isBlobType(unsigned char code) {
     return code == Memo || code == Blob || code == FmtMemo || code == Ole || code == Graphic;
 }
 
+BlockReader::BlockReader(const BoundedFile& file, const ParadoxLayout& layout)
+    : file_(file), headerSize_(static_cast<uint64_t>(layout.headerSize)),
+      blockSize_(static_cast<uint64_t>(layout.blockSize)), fileBlocks_(layout.fileBlocks) {}
+
+std::string_view BlockReader::block(int number) {
+    if (number < 1 || number > fileBlocks_) {
+        return {};
+    }
+    if (number < first_ || number >= first_ + count_) {
+        // About 64 KiB at a time, of the blocks that lie whole in the file; a piece that cannot
+        // be read (the file shrank since) is read again as the one block.
+        constexpr uint64_t pieceBytes = 64 * 1024;
+        const uint64_t offset = headerSize_ + static_cast<uint64_t>(number - 1) * blockSize_;
+        if (!file_.contains(offset, blockSize_)) {
+            return {};
+        }
+        const uint64_t count = std::min({std::max<uint64_t>(pieceBytes / blockSize_, 1),
+                                         static_cast<uint64_t>(fileBlocks_ - number + 1),
+                                         (file_.size() - offset) / blockSize_});
+        count_ = 0;
+        if (!file_.readAt(offset, count * blockSize_, piece_) &&
+            (count == 1 || !file_.readAt(offset, blockSize_, piece_))) {
+            return {};
+        }
+        first_ = number;
+        count_ = static_cast<int>(piece_.size() / blockSize_);
+    }
+    return std::string_view(piece_).substr(static_cast<size_t>(number - first_) * blockSize_,
+                                           blockSize_);
+}
+
 std::optional<DataBlock> readDataBlock(const BoundedFile& file, const ParadoxLayout& layout,
                                        int number) {
     if (number < 1 || number > layout.fileBlocks) {
         return std::nullopt;
     }
-    DataBlock block;
-    block.number = number;
-    block.offset = static_cast<uint64_t>(layout.headerSize) +
-                   static_cast<uint64_t>(number - 1) * static_cast<uint64_t>(layout.blockSize);
-    unsigned char* head = block.head.data();
-    if (!file.contains(block.offset, static_cast<uint64_t>(layout.blockSize)) ||
-        !file.readAt(block.offset, block.head.size(), head)) {
+    const uint64_t offset =
+        static_cast<uint64_t>(layout.headerSize) +
+        static_cast<uint64_t>(number - 1) * static_cast<uint64_t>(layout.blockSize);
+    DataBlockHead head{};
+    if (!file.contains(offset, static_cast<uint64_t>(layout.blockSize)) ||
+        !file.readAt(offset, head.size(), head.data())) {
         return std::nullopt;
     }
+    return dataBlockFrom(layout, number,
+                         std::string_view(reinterpret_cast<const char*>(head.data()), head.size()));
+}
+
+std::optional<DataBlock> dataBlockFrom(const ParadoxLayout& layout, int number,
+                                       std::string_view bytes) {
+    if (number < 1 || number > layout.fileBlocks || bytes.size() < dataBlockHeadSize) {
+        return std::nullopt;
+    }
+    DataBlock block;
+    block.number = number;
+    std::memcpy(block.head.data(), bytes.data(), block.head.size());
+    const unsigned char* head = block.head.data();
     block.next = le16(head);
     const int addDataSize = static_cast<int16_t>(le16(head + 4));
     // addDataSize is the offset of the last record; -recordSize marks an empty block.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host::data::paradox {
@@ -74,15 +75,39 @@ struct CheckedBytes {
 std::optional<ParadoxLayout> checkParadoxFile(const BoundedFile& file, std::string* why = nullptr,
                                               CheckedBytes* checked = nullptr);
 
+// Reads the data blocks of a .DB file in pieces of many blocks: a chain mostly runs from one
+// block to the next in the file, and a read for each block would be a system call for each.
+class BlockReader {
+public:
+    BlockReader(const BoundedFile& file, const ParadoxLayout& layout);
+
+    // Block `number` (from 1) whole, its head first, valid until the next call; empty when it
+    // does not lie whole in the file or cannot be read.
+    std::string_view block(int number);
+
+private:
+    const BoundedFile& file_;
+    uint64_t headerSize_;
+    uint64_t blockSize_;
+    int fileBlocks_;
+    std::string piece_; // blocks first_ to first_ + count_ - 1
+    int first_ = 0;
+    int count_ = 0;
+};
+
 // The data block chain of a checked file, walked one block at a time.
 struct DataBlock {
     int number = 0;
     int next = 0;
     int records = 0;
-    uint64_t offset = 0; // of the block header in the file
     DataBlockHead head{};
 };
+// Block `number` from its head alone (read from the file); nothing when the block does not lie
+// whole in the file or its head is damaged.
 std::optional<DataBlock> readDataBlock(const BoundedFile& file, const ParadoxLayout& layout,
                                        int number);
+// The same from the block's bytes (at least its head) read already.
+std::optional<DataBlock> dataBlockFrom(const ParadoxLayout& layout, int number,
+                                       std::string_view bytes);
 
 } // namespace host::data::paradox

@@ -233,8 +233,10 @@ bool ParadoxTable::loadBlock(int number) {
     if (number == 0 || ++blocksVisited_ > layout_.fileBlocks) {
         return false;
     }
-    const auto block = readDataBlock(file_, layout_, number);
-    if (!block || !file_.readAt(block->offset, static_cast<uint64_t>(layout_.blockSize), block_)) {
+    // The block whole, its head with it: one read of the file for many blocks.
+    block_ = blocks_.block(number);
+    const auto block = dataBlockFrom(layout_, number, block_);
+    if (!block) {
         return false;
     }
     nextBlock_ = block->next;
@@ -264,21 +266,29 @@ bool ParadoxTable::advance() {
     return true;
 }
 
-std::string ParadoxTable::blobText(const FieldLayout& field, std::string_view bytes) const {
+void ParadoxTable::appendBlobText(const FieldLayout& field, std::string_view bytes,
+                                  std::string& out) const {
     const auto data = blobs_.read(bytes);
     if (!data) {
         valueLost();
-        return "";
+        return;
     }
     if (field.code == Memo || field.code == FmtMemo) {
-        return decoder_.toUtf8(text::trimRight(*data));
+        decoder_.appendUtf8(text::trimRight(*data), out);
+        return;
     }
-    return text::hex(*data);
+    out += text::hex(*data);
 }
 
 std::string ParadoxTable::text(int index) const {
+    std::string out;
+    appendText(index, out);
+    return out;
+}
+
+void ParadoxTable::appendText(int index, std::string& out) const {
     if (!atRecord_ || index < 0 || index >= static_cast<int>(layout_.fields.size())) {
-        return "";
+        return;
     }
     const FieldLayout& field = layout_.fields[static_cast<size_t>(index)];
     // pxlib's readers take a mutable pointer but only read; a copy keeps the block untouched.
@@ -288,56 +298,78 @@ std::string ParadoxTable::text(int index) const {
     char copy[256];
     const auto length = static_cast<size_t>(field.length);
     if (length > sizeof copy || at + length > block_.size()) {
-        return "";
+        return;
     }
-    std::memcpy(copy, block_.data() + at, length);
-    const std::string_view bytes(copy, length);
+    const std::string_view stored(block_.data() + at, length);
+    if (field.code == Alpha) {
+        // What PX_get_data_alpha gives without a target encoding, the bytes up to the first
+        // NUL (none when the first is one, as for a blank value), read in place: its copy
+        // would be an allocation for every value.
+        if (stored[0] != '\0') {
+            decoder_.appendUtf8(stored.substr(0, stored.find('\0')), out);
+        }
+        return;
+    }
     // A blank value is all zero bytes, for every type; pxlib's own test of that reads past
     // its buffer for 4-byte values on 64-bit machines.
-    if (bytes.find_first_not_of('\0') == std::string_view::npos) {
-        return "";
+    if (stored.find_first_not_of('\0') == std::string_view::npos) {
+        return;
     }
+    std::memcpy(copy, stored.data(), length);
+    const std::string_view bytes(copy, length);
     char* data = copy;
     long longValue = 0;
     short shortValue = 0;
     double doubleValue = 0;
     char byteValue = 0;
     switch (field.code) {
-    case Alpha: {
-        char* value = nullptr;
-        if (PX_get_data_alpha(doc_, data, field.length, &value) <= 0 || value == nullptr) {
-            return "";
-        }
-        std::string utf8 = decoder_.toUtf8(value);
-        doc_->free(doc_, value);
-        return utf8;
-    }
     case Date:
-        return PX_get_data_long(doc_, data, 4, &longValue) > 0 ? dateText(longValue) : "";
+        if (PX_get_data_long(doc_, data, 4, &longValue) > 0) {
+            out += dateText(longValue);
+        }
+        return;
     case Short:
-        return PX_get_data_short(doc_, data, 2, &shortValue) > 0 ? text::integer(shortValue) : "";
+        if (PX_get_data_short(doc_, data, 2, &shortValue) > 0) {
+            out += text::integer(shortValue);
+        }
+        return;
     case Long:
     case AutoInc:
-        return PX_get_data_long(doc_, data, 4, &longValue) > 0 ? text::integer(longValue) : "";
+        if (PX_get_data_long(doc_, data, 4, &longValue) > 0) {
+            out += text::integer(longValue);
+        }
+        return;
     case Currency:
-        return PX_get_data_double(doc_, data, 8, &doubleValue) > 0 ? text::currency(doubleValue)
-                                                                   : "";
+        if (PX_get_data_double(doc_, data, 8, &doubleValue) > 0) {
+            text::appendCurrency(out, doubleValue);
+        }
+        return;
     case Number:
-        return PX_get_data_double(doc_, data, 8, &doubleValue) > 0 ? text::number(doubleValue) : "";
+        if (PX_get_data_double(doc_, data, 8, &doubleValue) > 0) {
+            out += text::number(doubleValue);
+        }
+        return;
     case Logical:
-        return PX_get_data_byte(doc_, data, 1, &byteValue) > 0 ? text::logical(byteValue != 0) : "";
+        if (PX_get_data_byte(doc_, data, 1, &byteValue) > 0) {
+            out += text::logical(byteValue != 0);
+        }
+        return;
     case Time:
-        return PX_get_data_long(doc_, data, 4, &longValue) > 0 ? text::timeOfDay(longValue) : "";
+        if (PX_get_data_long(doc_, data, 4, &longValue) > 0) {
+            out += text::timeOfDay(longValue);
+        }
+        return;
     case Timestamp: {
         if (PX_get_data_double(doc_, data, 8, &doubleValue) <= 0 || !(doubleValue >= 0) ||
             doubleValue > 1e17) {
-            return "";
+            return;
         }
         const auto ms = static_cast<int64_t>(doubleValue);
         int year = 0, month = 0, day = 0;
         PX_SdnToGregorian(static_cast<long>(ms / msPerDay) + julianDayOfYearOne, &year, &month,
                           &day);
-        return text::timestamp(year, month, day, ms % msPerDay);
+        out += text::timestamp(year, month, day, ms % msPerDay);
+        return;
     }
     case Bcd: {
         char* value = nullptr;
@@ -346,17 +378,21 @@ std::string ParadoxTable::text(int index) const {
             PX_get_data_bcd(doc_, reinterpret_cast<unsigned char*>(data), field.decimals, &value) <=
                 0 ||
             value == nullptr) {
-            return "";
+            return;
         }
         // pxlib writes the locale's decimal point, always, and keeps the sign of zero.
-        std::string out = text::decimal(value);
+        out += text::decimal(value);
         doc_->free(doc_, value);
-        return out;
+        return;
     }
     case Bytes:
-        return text::hex(bytes);
+        out += text::hex(bytes);
+        return;
     default:
-        return isBlobType(field.code) ? blobText(field, bytes) : "";
+        if (isBlobType(field.code)) {
+            appendBlobText(field, bytes, out);
+        }
+        return;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct px_doc;
 
@@ -35,11 +36,12 @@ public:
     bool rewind() override;
     bool advance() override;
     std::string text(int index) const override;
+    void appendText(int index, std::string& out) const override;
 
 private:
     ParadoxTable(BoundedFile file, ParadoxLayout layout, px_doc* doc, BoundedFile blobFile);
     bool loadBlock(int number);
-    std::string blobText(const FieldLayout& field, std::string_view bytes) const;
+    void appendBlobText(const FieldLayout& field, std::string_view bytes, std::string& out) const;
 
     BoundedFile file_;
     ParadoxLayout layout_;
@@ -48,7 +50,8 @@ private:
     BlobFile blobs_;
     std::vector<FieldInfo> fields_;
 
-    std::string block_; // the current data block, one at a time
+    BlockReader blocks_{file_, layout_};
+    std::string_view block_; // the current data block, in the reader's piece
     int nextBlock_ = 0;
     int recordsInBlock_ = 0;
     int recordInBlock_ = -1;
