@@ -6,6 +6,7 @@
 #include "app/QtMessages.h"
 #include "app/SavedTable.h"
 #include "app/Startup.h"
+#include "host/dde/Frame.h"
 #include "host/desktop/Dde.h"
 #include "host/system/SignalPipe.h"
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
     if (!app::takeSaveAnswerLimitFromEnvironment(&error) ||
         !host::system::takeLostSocketGraceFromEnvironment(&error) ||
         !host::system::takeAnswerLimitFromEnvironment(&error) ||
-        !app::takeReadBackBaseFromEnvironment(&error)) {
+        !app::takeReadBackBaseFromEnvironment(&error) ||
+        !host::dde::takeFrameLimitFromEnvironment(&error)) {
         std::cerr << "ddexport: " << error << "\n";
         return 2;
     }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "winword/WinwordApp.h"
 
+#include "host/dde/Frame.h"
 #include "host/dde/RuntimeDirectory.h"
 #include "host/dde/UnixSocket.h"
 #include "host/system/SignalPipe.h"
@@ -131,6 +132,10 @@ int runWinword(int argc, char** argv) {
     const auto options = parseOptions(arguments, &error);
     if (!options) {
         std::fprintf(stderr, "winword: %s\n%s", error.c_str(), usage().c_str());
+        return 2;
+    }
+    if (!host::dde::takeFrameLimitFromEnvironment(&error)) {
+        std::fprintf(stderr, "winword: %s\n", error.c_str());
         return 2;
     }
     if (options->help) {

@@ -197,19 +197,23 @@ TEST_F(ExportIntegrity, ALinkLostHalfWayEndsTheProgressLineWithTheRecordsAnswere
 
 // --- A hostile peer: what it says and the file it names are untrusted ------------------
 
-// A peer that refuses the save with a reason of 64 MiB holding terminal sequences: standard
-// error gets a bounded line with every control character shown, none of it raw.
+// A peer that refuses the save with a reason as long as a frame holds, full of terminal
+// sequences: standard error gets a bounded line with every control character shown, none of
+// it raw. ddexport holds frames to 1 MiB here, in place of 64 MiB.
 TEST_F(ExportIntegrity, APeersReasonReachesTheTerminalBoundedAndWithoutControlCharacters) {
     tables.paradox("TWO.DB", {{"NAME", "ALPHA", 10}}, {{"a"}, {"b"}});
+    constexpr std::size_t frameLimit = 1u << 20;
     std::string reason = "disk \x1b[2J\x1b]0;owned\x07 full \xc2\x9b"
                          "31m ";
-    reason += std::string((64 << 20) - reason.size(), 'x');
+    reason += std::string(frameLimit - reason.size(), 'x');
     export_tests::FakeWordServer server(
         [](const std::string& command) { return command == "[FileSave]"; }, -1,
         [&](const std::string& command) { return command == "[FileSave]" ? reason : ""; });
     ASSERT_TRUE(server.listening());
 
-    const ProgramRun run = runDdexport({"export", "TWO", "--work", work()});
+    const ProgramRun run =
+        app_tests::runProgram("ddexport", {"export", "TWO", "--work", work()},
+                              {{"DDEXPORT_FRAME_LIMIT_BYTES", QString::number(frameLimit)}});
 
     EXPECT_EQ(run.status, 1);
     EXPECT_LT(run.err.size(), 4096) << run.err.left(200).toStdString();

@@ -171,7 +171,8 @@ TEST(SilentSave, ABoundThatIsNoWholeNumberIsRefused) {
     } bounds[] = {{"DDEXPORT_SAVE_ANSWER_MS", "milliseconds"},
                   {"DDEXPORT_LOST_SOCKET_GRACE_MS", "milliseconds"},
                   {"DDEXPORT_ANSWER_MS", "milliseconds"},
-                  {"DDEXPORT_READ_BACK_BASE_BYTES", "bytes"}};
+                  {"DDEXPORT_READ_BACK_BASE_BYTES", "bytes"},
+                  {"DDEXPORT_FRAME_LIMIT_BYTES", "bytes"}};
     for (const auto& b : bounds) {
         for (const char* bound : {"0", "-1", "0.5", "5s", ""}) {
             const ProgramRun run =

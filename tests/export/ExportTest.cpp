@@ -4,6 +4,7 @@
 #include "FakeWordServer.h"
 #include "chooser/FieldChooser.h"
 #include "export/ExportButton.h"
+#include "host/dde/Frame.h"
 #include "indicators/Blinker.h"
 #include "indicators/PercentGauge.h"
 #include "support/Numbered.h"
@@ -339,10 +340,11 @@ TEST_F(LinkTest, RefusedLinesDoNotStopTheRunAndAreReportedOnce) {
     EXPECT_EQ(form().get<tool::ExportButton>("btnExport").lastOutcome().recordsRefused, 1);
 }
 
-// Two memos of 33 MiB make a line over the 64 MiB frame limit: it is never sent, and the
-// report calls it too long, not refused.
+// Two memos of 513 KiB make a line over a frame limit of 1 MiB (lowered from 64 MiB, which the
+// report names): it is never sent, and the report calls it too long, not refused.
 TEST_F(LinkTest, LineOverTheFrameLimitIsReportedAsTooLong) {
-    const std::string memo(33u << 20, 'm');
+    const host::dde::ScopedFrameLimit limit(1u << 20);
+    const std::string memo(513u << 10, 'm');
     tables.dbase("BIG.DBF", {{"A", "CHARACTER", 5}, {"M1", "MEMO", 10}, {"M2", "MEMO", 10}},
                  {{"1", "a", "b"}, {"2", memo, memo}, {"3", "c", "d"}});
     FakeWordServer word([](const std::string&) { return false; });
@@ -366,7 +368,8 @@ TEST_F(LinkTest, LineOverTheFrameLimitIsReportedAsTooLong) {
 // A line too long to send leaves a gap among the records on their way: a link lost afterwards
 // is named after the last record answered, and only the records answered count as sent.
 TEST_F(LinkTest, LinkLostAfterALineTooLongNamesTheLastRecordAnswered) {
-    const std::string memo(33u << 20, 'm');
+    const host::dde::ScopedFrameLimit limit(1u << 20);
+    const std::string memo(513u << 10, 'm');
     tables.dbase("BIG.DBF", {{"A", "CHARACTER", 5}, {"M1", "MEMO", 10}, {"M2", "MEMO", 10}},
                  {{"1", "a", "b"}, {"2", memo, memo}, {"3", "c", "d"}, {"4", "e", "f"}});
     // The new document, the header, and records 1 and 3.

@@ -414,8 +414,11 @@ def main():
         check(list_items(app, 'Selected fields :') == ['NAME', 'CITY', 'PHONE'],
               'the up arrow moved it back (got %s)' % list_items(app, 'Selected fields :'))
 
-        help_shown = lambda: [n for n in tree(app) if showing(n)
-                              and identifies(identifier(n), 'txtHelp', qt_version)]
+        # The waits for a page ask only the objects of the first read that it shows: a walk of
+        # the whole tree is hundreds of round trips to the form. The checks walk it afresh.
+        export_buttons = named(app, 'Export', pyatspi.ROLE_PUSH_BUTTON, nodes)
+        help_texts = [n for n, _, n_id in read if identifies(n_id, 'txtHelp', qt_version)]
+        help_shown = lambda: any(showing(n) for n in help_texts)
         check(press(app, 'Help', help_shown), 'Help is pressed through its action')
         nodes = list(tree(app))
         help_text = [n for n in nodes if identifies(identifier(n), 'txtHelp', qt_version)]
@@ -427,8 +430,7 @@ def main():
             check(bool(lines) and lines[-1].startswith('When you press the Export button, the '
                                                        'fields in the "Selected fields" list'),
                   'its last line is read to its end (got %r)' % (lines[-1] if lines else None))
-        main_shown = lambda: any(showing(n)
-                                 for n in named(app, 'Export', pyatspi.ROLE_PUSH_BUTTON))
+        main_shown = lambda: any(showing(n) for n in export_buttons)
         check(press(app, 'Done', main_shown), 'the help page\'s Done is pressed')
         check(any(showing(n) for n in named(app, 'Export', pyatspi.ROLE_PUSH_BUTTON)),
               'the main page is back')
@@ -464,9 +466,9 @@ def main():
         check(rows == [['CITY', 'PHONE']] + [['Rome', '555-0100']] * 3,
               'the document holds CITY and PHONE of the 3 records (got %s)' % rows)
 
-        gauges_read = lambda: [n.queryValue().currentValue for n in tree(app)
-                               if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]
-        command(driver, 'progress', lambda: gauges_read() == [42])
+        first_gauges = [n for n, _, _ in read if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]
+        command(driver, 'progress',
+                lambda: [n.queryValue().currentValue for n in first_gauges] == [42])
         gauges = [n for n in tree(app) if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]
         check(len(gauges) == 1, 'one progress bar on the progress page')
         if gauges:

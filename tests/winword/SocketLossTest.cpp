@@ -93,16 +93,23 @@ TEST_F(SocketLoss, WhileTheSocketCannotBeMadeAgainAClientNamesTheCause) {
     ASSERT_TRUE(opensWithin(channel, 10)) << channel.lastError();
 }
 
-TEST(SocketCheck, ATimeThatIsNoWholeNumberOfMillisecondsIsRefused) {
-    for (const char* interval : {"0", "-5", "0.5", "50ms", ""}) {
-        RunningWinword refused;
-        refused.setEnvironment("WINWORD_SOCKET_CHECK_MS", interval);
-        EXPECT_FALSE(refused.start()) << interval;
-        EXPECT_TRUE(refused.standardError().contains(
-            QString("WINWORD_SOCKET_CHECK_MS needs a whole number of milliseconds, at least 1, "
-                    "not \"%1\"")
-                .arg(interval)))
-            << interval << ": " << refused.standardError().toStdString();
+// Each bound that tests give winword in the environment.
+TEST(SocketCheck, ABoundThatIsNoWholeNumberIsRefused) {
+    const struct {
+        const char* variable;
+        const char* unit;
+    } bounds[] = {{"WINWORD_SOCKET_CHECK_MS", "milliseconds"},
+                  {"DDEXPORT_FRAME_LIMIT_BYTES", "bytes"}};
+    for (const auto& b : bounds) {
+        for (const char* bound : {"0", "-5", "0.5", "50ms", ""}) {
+            RunningWinword refused;
+            refused.setEnvironment(b.variable, bound);
+            EXPECT_FALSE(refused.start()) << b.variable << "=" << bound;
+            EXPECT_TRUE(refused.standardError().contains(
+                QString("%1 needs a whole number of %2, at least 1, not \"%3\"")
+                    .arg(b.variable, b.unit, bound)))
+                << b.variable << "=" << bound << ": " << refused.standardError().toStdString();
+        }
     }
 }
 

@@ -248,12 +248,14 @@ TEST_F(WinwordServerTest, EveryAnswerOfAPipelinedConversationArrivesBeforeTheClo
 
 // A refusal quotes what it refuses, and still fits a frame: the client reads it as a refusal,
 // not as a broken link.
+// Both sides hold frames to 1 MiB, in place of 64 MiB: the same edge, a 64th of the bytes.
 TEST_F(WinwordServerTest, TheRefusalOfTheLongestCommandFitsAFrame) {
+    const host::dde::ScopedFrameLimit limit(1u << 20);
+    winword.setEnvironment(host::dde::kFrameLimitVariable, QString::number(1u << 20));
     start();
-    // Two frames of 64 MiB each way take their time on a busy machine.
     Channel channel(std::chrono::seconds(60));
     ASSERT_TRUE(channel.open("WINWORD"));
-    const std::size_t inside = host::dde::kMaxPayloadSize - 2;
+    const std::size_t inside = host::dde::maxPayloadSize() - 2;
     for (const std::string& command :
          {"[" + std::string(inside, 'A') + "]",
           "[FileNewDefault][FileSaveAs .Name = \"" + std::string(inside - 37, 'n') + "\"]"}) {

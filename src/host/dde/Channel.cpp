@@ -104,7 +104,7 @@ bool Channel::usable() {
 
 namespace {
 bool fitsAFrame(const std::string& command, std::string& error, ChannelError& kind) {
-    if (command.size() <= kMaxPayloadSize) {
+    if (command.size() <= maxPayloadSize()) {
         return true;
     }
     // Never sent: the server would end the connection for it. The channel stays usable.

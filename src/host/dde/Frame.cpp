@@ -2,7 +2,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/dde/Frame.h"
 
+#include "host/system/TestBound.h"
+
+#include <algorithm>
+
 namespace host::dde {
+
+namespace {
+std::uint32_t payloadLimit = kMaxPayloadSize;
+} // namespace
+
+std::uint32_t maxPayloadSize() {
+    return payloadLimit;
+}
+
+bool takeFrameLimitFromEnvironment(std::string* problem) {
+    std::optional<std::int64_t> given;
+    if (!host::system::testBoundFromEnvironment(kFrameLimitVariable, "bytes", given, problem)) {
+        return false;
+    }
+    if (given) {
+        payloadLimit = static_cast<std::uint32_t>(
+            std::min<std::int64_t>(*given, std::int64_t{kMaxPayloadSize}));
+    }
+    return true;
+}
+
+ScopedFrameLimit::ScopedFrameLimit(std::uint32_t bytes) : previous_(payloadLimit) {
+    payloadLimit = std::min(bytes, kMaxPayloadSize);
+}
+
+ScopedFrameLimit::~ScopedFrameLimit() {
+    payloadLimit = previous_;
+}
 
 bool isClientFrameType(char type) {
     return type == 'I' || type == 'X' || type == 'W' || type == 'T';

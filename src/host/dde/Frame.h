@@ -35,6 +35,29 @@ struct FrameView {
 inline constexpr std::size_t kFrameHeaderSize = 5;
 inline constexpr std::uint32_t kMaxPayloadSize = 64u * 1024u * 1024u;
 
+// The largest payload that this side sends or takes: kMaxPayloadSize, or less when a test
+// gave less (below).
+std::uint32_t maxPayloadSize();
+// For tests: the largest payload in bytes, in place of 64 MiB (never more), so that a test of
+// a frame at the limit sends a fraction of it. ddexport and winword read it at their start.
+inline constexpr const char* kFrameLimitVariable = "DDEXPORT_FRAME_LIMIT_BYTES";
+// Reads kFrameLimitVariable: false (and the reason) when it is set to anything but a whole
+// number of bytes, at least 1.
+bool takeFrameLimitFromEnvironment(std::string* problem);
+
+// A smaller limit for as long as this lives, for a test that is itself one side of the
+// conversation.
+class ScopedFrameLimit {
+public:
+    explicit ScopedFrameLimit(std::uint32_t bytes);
+    ~ScopedFrameLimit();
+    ScopedFrameLimit(const ScopedFrameLimit&) = delete;
+    ScopedFrameLimit& operator=(const ScopedFrameLimit&) = delete;
+
+private:
+    std::uint32_t previous_;
+};
+
 bool isClientFrameType(char type);
 bool isServerFrameType(char type);
 
@@ -51,10 +74,10 @@ public:
 
     explicit FrameDecoder(Accepts accepts) : accepts_(accepts) {}
 
-    // A frame whose length is over `limit` (at most kMaxPayloadSize) breaks the stream at its
+    // A frame whose length is over `limit` (at most maxPayloadSize()) breaks the stream at its
     // header, before any of its payload is buffered.
     void limitPayload(std::uint32_t limit) {
-        limit_ = limit < kMaxPayloadSize ? limit : kMaxPayloadSize;
+        limit_ = limit < maxPayloadSize() ? limit : maxPayloadSize();
     }
 
     void feed(std::string_view bytes);
@@ -70,7 +93,7 @@ public:
 
 private:
     Accepts accepts_;
-    std::uint32_t limit_ = kMaxPayloadSize;
+    std::uint32_t limit_ = maxPayloadSize();
     std::string buffer_;
     std::size_t consumed_ = 0;
     std::string error_;

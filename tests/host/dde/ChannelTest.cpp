@@ -164,12 +164,19 @@ TEST_F(ChannelTest, OpenExecuteAndClose) {
     EXPECT_FALSE(channel.execute("[FileNewDefault]"));
 }
 
+// Under a frame limit of 1 MiB on both sides, in place of 64 MiB: the same edge, a 64th of the
+// bytes.
 TEST_F(ChannelTest, CommandsUpToTheSizeLimitPassAndLongerOnesAreRefusedUnsent) {
+    const host::dde::ScopedFrameLimit limit(1u << 20);
+    ASSERT_TRUE(winword.stop());
+    winword.setEnvironment(host::dde::kFrameLimitVariable, QString::number(1u << 20));
+    ASSERT_TRUE(winword.start()) << winword.standardError().toStdString();
     Channel channel(30s);
     ASSERT_TRUE(channel.open("WINWORD"));
     ASSERT_TRUE(channel.execute("[FileNewDefault]"));
     const std::string wrapperStart = "[Insert \"", wrapperEnd = "\"]";
-    const std::size_t textSize = kMaxPayloadSize - wrapperStart.size() - wrapperEnd.size();
+    const std::size_t textSize =
+        host::dde::maxPayloadSize() - wrapperStart.size() - wrapperEnd.size();
     EXPECT_TRUE(channel.execute(wrapperStart + std::string(textSize, 'x') + wrapperEnd))
         << channel.lastError();
     EXPECT_FALSE(channel.execute(wrapperStart + std::string(textSize + 1, 'x') + wrapperEnd));
