@@ -42,6 +42,13 @@ BoundedFile::BoundedFile(const std::string& path) {
     }
     fd_ = fd;
     size_ = static_cast<uint64_t>(st.st_size);
+    identity_ = FileIdentity{static_cast<uint64_t>(st.st_dev),
+                             static_cast<uint64_t>(st.st_ino),
+                             size_,
+                             static_cast<int64_t>(st.st_mtim.tv_sec),
+                             static_cast<int64_t>(st.st_mtim.tv_nsec),
+                             static_cast<int64_t>(st.st_ctim.tv_sec),
+                             static_cast<int64_t>(st.st_ctim.tv_nsec)};
 }
 
 BoundedFile BoundedFile::inMemory(std::string_view bytes) {
@@ -79,7 +86,8 @@ BoundedFile::~BoundedFile() {
 
 BoundedFile::BoundedFile(BoundedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), memory_(std::exchange(other.memory_, nullptr)),
-      size_(std::exchange(other.size_, 0)), openError_(std::move(other.openError_)) {}
+      size_(std::exchange(other.size_, 0)), identity_(std::exchange(other.identity_, {})),
+      openError_(std::move(other.openError_)) {}
 
 BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
     if (this != &other) {
@@ -89,6 +97,7 @@ BoundedFile& BoundedFile::operator=(BoundedFile&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         memory_ = std::exchange(other.memory_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        identity_ = std::exchange(other.identity_, {});
         openError_ = std::move(other.openError_);
     }
     return *this;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,19 @@ public:
 
 private:
     uint64_t previous_;
+};
+
+// What tells a file on disk from another, or from itself once written to: its device and inode,
+// its size, and the times of its last change and of its data's.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    int64_t changedSeconds = 0;
+    int64_t changedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
 
 // A read-only file whose size is taken once at opening; every read names its offset and length
@@ -47,6 +61,8 @@ public:
     // when open. Nothing but a regular file opens, and opening never waits.
     const std::string& openError() const { return openError_; }
     uint64_t size() const { return size_; }
+    // As at opening; nothing for a file in memory.
+    const std::optional<FileIdentity>& identity() const { return identity_; }
     // A stream of its own over the same file, for a library that reads it so (null when it
     // cannot be made); the caller closes it.
     std::FILE* openStream() const;
@@ -61,6 +77,7 @@ private:
     int fd_ = -1;
     const char* memory_ = nullptr;
     uint64_t size_ = 0;
+    std::optional<FileIdentity> identity_;
     std::string openError_;
 };
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <map>
+#include <time.h>
 
 namespace host::ui {
 
@@ -20,6 +21,13 @@ namespace {
 // posted events, but the user's keys, clicks and close requests stay in the window system's
 // queue until the handler returns.
 constexpr QEventLoop::ProcessEventsFlags YieldEvents = QEventLoop::ExcludeUserInputEvents;
+
+// The monotonic clock as of the system's last tick, without asking the hardware.
+std::chrono::nanoseconds coarseNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 // Qt's timers and event loop.
 class RealClock final : public Clock {
@@ -209,16 +217,18 @@ void Runtime::sleep(int32_t milliseconds) {
 
 // A loop that yields after every step would spend much of its time asking the window system,
 // the sockets and the timers for news that nobody could tell from news a millisecond later:
-// posted events go on at every yield, the rest once a millisecond.
+// posted events go on at every yield, the rest once a millisecond, or once a tick of the coarse
+// clock where that is longer (a few milliseconds): reading it costs a fifth of the fine one,
+// and a tight loop reads it at every yield.
 void Runtime::passEvents() {
     constexpr auto kEventPassInterval = std::chrono::milliseconds(1);
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = coarseNow();
     if (now - lastEventPass_ < kEventPassInterval) {
         QCoreApplication::sendPostedEvents();
         return;
     }
     QCoreApplication::processEvents(YieldEvents);
-    lastEventPass_ = std::chrono::steady_clock::now();
+    lastEventPass_ = coarseNow();
 }
 
 bool Runtime::yielding() const {

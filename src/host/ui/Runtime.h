@@ -115,7 +115,7 @@ private:
     std::vector<int> yieldDepths_;
     bool updatesHeld_ = false;
     bool ending_ = false;
-    std::chrono::steady_clock::time_point lastEventPass_{};
+    std::chrono::nanoseconds lastEventPass_{}; // on the coarse monotonic clock
 };
 
 } // namespace host::ui

@@ -5,9 +5,11 @@
 #include "host/data/CodePage.h"
 #include "host/data/TCursor.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 using fixtures::Cell;
 using fixtures::Column;
@@ -243,6 +245,33 @@ TEST(ParadoxTable, opensWithoutReadingTheDataBlocks) {
         ++seen;
     }
     EXPECT_EQ(seen, count);
+}
+
+// The export's second open of a table left alone since the first takes the first's walk of the
+// block heads again; a table written since is walked anew.
+TEST(ParadoxTable, walksTheBlocksOfAnUnchangedTableOnceAndOfAChangedOneAgain) {
+    TableDir dir;
+    const auto write = [&dir](int count) {
+        std::vector<Row> rows;
+        for (int i = 0; i < count; ++i) {
+            rows.push_back({std::to_string(i), "name " + std::to_string(i)});
+        }
+        dir.paradox("SETTLED.DB", {{"No", "LONG"}, {"Name", "ALPHA", 100}}, rows);
+    };
+    const auto openAndCount = [&dir](int count) {
+        TCursor cursor(dir.session());
+        const long long before = bytesReadSoFar();
+        EXPECT_TRUE(cursor.open("SETTLED"));
+        EXPECT_EQ(cursor.nRecords(), count);
+        return bytesReadSoFar() - before;
+    };
+    write(5000);
+    // Only a check made a while after the last write is taken again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const long long walked = openAndCount(5000);
+    EXPECT_LT(openAndCount(5000), walked / 2);
+    write(4990);
+    EXPECT_GT(openAndCount(4990), walked / 2);
 }
 
 TEST(ParadoxTable, recodesTheTablesCodePage) {

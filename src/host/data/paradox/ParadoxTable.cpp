@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <optional>
 
 namespace host::data::paradox {
 
@@ -164,6 +167,46 @@ bool openForReading(pxdoc_t* doc, CheckedBytes checked, const ParadoxLayout& lay
     return true;
 }
 
+// The export opens its table more than once within moments (the form checks it first): the
+// check of a file unchanged since is taken again rather than walking the chain anew, a read of
+// the file for each block. Only a check of a file that had been left alone for a while before
+// counts: any later write gives it a later change time. The scan still checks each block it
+// reads, as it must for a file changed after any open.
+struct LastCheck {
+    FileIdentity identity;
+    ParadoxLayout layout;
+    CheckedBytes bytes;
+};
+std::mutex lastCheckMutex;
+std::optional<LastCheck> lastCheck;
+constexpr int64_t kSettledNanoseconds = 100'000'000;
+
+int64_t nanoseconds(int64_t seconds, int64_t nanoseconds) {
+    return seconds * 1'000'000'000 + nanoseconds;
+}
+
+std::optional<ParadoxLayout> checkUnlessChecked(const BoundedFile& file, CheckedBytes& checked) {
+    const std::optional<FileIdentity>& identity = file.identity();
+    if (identity) {
+        const std::lock_guard lock(lastCheckMutex);
+        if (lastCheck && lastCheck->identity == *identity) {
+            checked = lastCheck->bytes;
+            return lastCheck->layout;
+        }
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    auto layout = checkParadoxFile(file, nullptr, &checked);
+    const int64_t settled = nanoseconds(now.tv_sec, now.tv_nsec) - kSettledNanoseconds;
+    if (layout && identity &&
+        nanoseconds(identity->modifiedSeconds, identity->modifiedNanoseconds) < settled &&
+        nanoseconds(identity->changedSeconds, identity->changedNanoseconds) < settled) {
+        const std::lock_guard lock(lastCheckMutex);
+        lastCheck = LastCheck{*identity, *layout, checked};
+    }
+    return layout;
+}
+
 std::string dateText(long days) {
     int year = 0, month = 0, day = 0;
     PX_SdnToGregorian(days + julianDayOfYearOne, &year, &month, &day);
@@ -194,7 +237,7 @@ std::unique_ptr<ParadoxTable> ParadoxTable::open(const std::string& path, std::s
 std::unique_ptr<ParadoxTable> ParadoxTable::open(BoundedFile file, BoundedFile blobFile,
                                                  const std::string& name, std::string* error) {
     CheckedBytes checked;
-    auto layout = checkParadoxFile(file, nullptr, &checked);
+    auto layout = checkUnlessChecked(file, checked);
     if (!layout) {
         setReason(error, name + ": not a Paradox table, or a damaged one");
         return nullptr;
