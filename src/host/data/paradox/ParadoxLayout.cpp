@@ -44,6 +44,12 @@ bool fail(std::string* why, const char* reason) {
     return false;
 }
 
+// Where data block `number` (from 1) begins in the file.
+uint64_t blockOffset(const ParadoxLayout& layout, int number) {
+    return static_cast<uint64_t>(layout.headerSize) +
+           static_cast<uint64_t>(number - 1) * static_cast<uint64_t>(layout.blockSize);
+}
+
 } // namespace
 
 std::string typeName(unsigned char code) {
@@ -92,34 +98,34 @@ bool isBlobType(unsigned char code) {
 }
 
 BlockReader::BlockReader(const BoundedFile& file, const ParadoxLayout& layout)
-    : file_(file), headerSize_(static_cast<uint64_t>(layout.headerSize)),
-      blockSize_(static_cast<uint64_t>(layout.blockSize)), fileBlocks_(layout.fileBlocks) {}
+    : file_(file), layout_(layout) {}
 
 std::string_view BlockReader::block(int number) {
-    if (number < 1 || number > fileBlocks_) {
+    const auto blockSize = static_cast<uint64_t>(layout_.blockSize);
+    if (number < 1 || number > layout_.fileBlocks) {
         return {};
     }
     if (number < first_ || number >= first_ + count_) {
         // About 64 KiB at a time, of the blocks that lie whole in the file; a piece that cannot
         // be read (the file shrank since) is read again as the one block.
         constexpr uint64_t pieceBytes = 64 * 1024;
-        const uint64_t offset = headerSize_ + static_cast<uint64_t>(number - 1) * blockSize_;
-        if (!file_.contains(offset, blockSize_)) {
+        const uint64_t offset = blockOffset(layout_, number);
+        if (!file_.contains(offset, blockSize)) {
             return {};
         }
-        const uint64_t count = std::min({std::max<uint64_t>(pieceBytes / blockSize_, 1),
-                                         static_cast<uint64_t>(fileBlocks_ - number + 1),
-                                         (file_.size() - offset) / blockSize_});
+        const uint64_t count = std::min({std::max<uint64_t>(pieceBytes / blockSize, 1),
+                                         static_cast<uint64_t>(layout_.fileBlocks - number + 1),
+                                         (file_.size() - offset) / blockSize});
         count_ = 0;
-        if (!file_.readAt(offset, count * blockSize_, piece_) &&
-            (count == 1 || !file_.readAt(offset, blockSize_, piece_))) {
+        if (!file_.readAt(offset, count * blockSize, piece_) &&
+            (count == 1 || !file_.readAt(offset, blockSize, piece_))) {
             return {};
         }
         first_ = number;
-        count_ = static_cast<int>(piece_.size() / blockSize_);
+        count_ = static_cast<int>(piece_.size() / blockSize);
     }
-    return std::string_view(piece_).substr(static_cast<size_t>(number - first_) * blockSize_,
-                                           blockSize_);
+    return std::string_view(piece_).substr(static_cast<size_t>(number - first_) * blockSize,
+                                           blockSize);
 }
 
 std::optional<DataBlock> readDataBlock(const BoundedFile& file, const ParadoxLayout& layout,
@@ -127,9 +133,7 @@ std::optional<DataBlock> readDataBlock(const BoundedFile& file, const ParadoxLay
     if (number < 1 || number > layout.fileBlocks) {
         return std::nullopt;
     }
-    const uint64_t offset =
-        static_cast<uint64_t>(layout.headerSize) +
-        static_cast<uint64_t>(number - 1) * static_cast<uint64_t>(layout.blockSize);
+    const uint64_t offset = blockOffset(layout, number);
     DataBlockHead head{};
     if (!file.contains(offset, static_cast<uint64_t>(layout.blockSize)) ||
         !file.readAt(offset, head.size(), head.data())) {

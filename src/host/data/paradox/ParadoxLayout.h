@@ -87,9 +87,7 @@ public:
 
 private:
     const BoundedFile& file_;
-    uint64_t headerSize_;
-    uint64_t blockSize_;
-    int fileBlocks_;
+    const ParadoxLayout& layout_;
     std::string piece_; // blocks first_ to first_ + count_ - 1
     int first_ = 0;
     int count_ = 0;
