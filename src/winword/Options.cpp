@@ -7,7 +7,6 @@
 #include "host/system/WinwordFolders.h"
 #include "winword/WriterEngine.h"
 
-#include <QByteArray>
 #include <QCommandLineParser>
 #include <QStringList>
 #include <algorithm>
@@ -53,6 +52,22 @@ struct Switches {
     }
 };
 
+// A test's bound of milliseconds from `variable`, as much of it as a timer holds (an int): a
+// time so long is as good as none anyway.
+bool timerBoundFromEnvironment(const char* variable,
+                               std::optional<std::chrono::milliseconds>& value,
+                               std::string* error) {
+    std::optional<std::int64_t> given;
+    if (!host::system::testBoundFromEnvironment(variable, "milliseconds", given, error)) {
+        return false;
+    }
+    if (given) {
+        value = std::chrono::milliseconds(
+            std::min<std::int64_t>(*given, std::numeric_limits<int>::max()));
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string* error) {
@@ -95,26 +110,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             return std::nullopt;
         }
         options.idleExit = std::chrono::seconds(seconds);
-        if (const char* quiet = std::getenv(kIdleExitMillisecondsVariable); quiet != nullptr) {
-            bool given = false;
-            const int milliseconds = QByteArray(quiet).toInt(&given);
-            if (!given || milliseconds < 1) {
-                *error = std::string(kIdleExitMillisecondsVariable) +
-                         " needs a whole number of milliseconds, at least 1";
-                return std::nullopt;
-            }
-            options.idleExit = std::chrono::milliseconds(milliseconds);
+        std::optional<std::chrono::milliseconds> quiet;
+        if (!timerBoundFromEnvironment(kIdleExitMillisecondsVariable, quiet, error)) {
+            return std::nullopt;
+        }
+        if (quiet) {
+            options.idleExit = *quiet;
         }
     }
-    std::optional<std::int64_t> socketCheck;
-    if (!host::system::testBoundFromEnvironment(kSocketCheckVariable, "milliseconds", socketCheck,
-                                                error)) {
+    std::optional<std::chrono::milliseconds> socketCheck;
+    if (!timerBoundFromEnvironment(kSocketCheckVariable, socketCheck, error)) {
         return std::nullopt;
     }
     if (socketCheck) {
-        // A timer holds an int of milliseconds; a check so rare is as good as none anyway.
-        options.socketCheckInterval = std::chrono::milliseconds(
-            std::min<std::int64_t>(*socketCheck, std::numeric_limits<int>::max()));
+        options.socketCheckInterval = *socketCheck;
     }
     if (parser.isSet(switches.paper)) {
         options.paper = parsePaper(parser.value(switches.paper).toStdString());
