@@ -256,7 +256,8 @@ protected:
     // the new document come first.
     void startExportOfMany(std::size_t records) {
         pushExport("many");
-        ASSERT_TRUE(within(60s, [&] { return commands().size() >= records + 2; }))
+        ASSERT_TRUE(within(
+            60s, [&] { return commands().size() >= records + 2; }, 1ms))
             << "the export did not get going";
     }
     // The rows of Document1.docx's table, read by pandoc, once winword has saved it.
@@ -365,7 +366,8 @@ TEST_P(SignalledWindow, DuringAnExportWithAnotherPushWaitingStartsNoOtherExport)
     // Sent before the run is well under way, so that it surely waits when the signal comes: input
     // waits for the run to end while a handler runs.
     xdotool({"key", "alt+x"});
-    ASSERT_TRUE(within(60s, [&] { return commands().size() >= 102; }))
+    ASSERT_TRUE(within(
+        60s, [&] { return commands().size() >= 102; }, 1ms))
         << "the export did not get going";
     signal(GetParam().signal);
 
@@ -463,7 +465,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalledWhileStarting, test_support::endSigna
 // Ctrl+C at the terminal signals the whole foreground process group: the winword that the form
 // started is not in it (a session of its own), lives on, and keeps what went out as incomplete
 // while ddexport ends with 130.
-class TerminalInterrupt : public FormProgram {};
+class TerminalInterrupt : public FormProgram {
+protected:
+    void SetUp() override {
+        FormProgram::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        // MANY goes out in some tens of milliseconds once its document is made, less than a
+        // busy machine may take between two looks at winword's titles.
+        tables_.paradox("HUGE.DB", {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}},
+                        fixtures::namesAndCities(kHugeRecords));
+    }
+    static constexpr int kHugeRecords = 100000;
+};
 
 TEST_F(TerminalInterrupt, ReachesTheProgramAndNotTheWinwordItStarted) {
     QTemporaryDir runtime;
@@ -475,18 +490,21 @@ TEST_F(TerminalInterrupt, ReachesTheProgramAndNotTheWinwordItStarted) {
     // A process group of its own, as a shell gives a job.
     ddexport_.setChildProcessModifier([] { ::setpgid(0, 0); });
     startForm(environment);
-    pushExport("many");
+    pushExport("huge");
     // winword names the document among its titles once the run made it: the records follow.
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     host::dde::Channel titles;
-    const bool documentMade = within(30s, [&] {
-        if (!titles.isOpen() && !titles.open("WINWORD")) {
-            return false;
-        }
-        const auto listed = titles.windowTitles();
-        return listed && std::find(listed->begin(), listed->end(), "Microsoft Word - Document1") !=
-                             listed->end();
-    });
+    const bool documentMade = within(
+        30s,
+        [&] {
+            if (!titles.isOpen() && !titles.open("WINWORD")) {
+                return false;
+            }
+            const auto listed = titles.windowTitles();
+            return listed && std::find(listed->begin(), listed->end(),
+                                       "Microsoft Word - Document1") != listed->end();
+        },
+        1ms);
     ::kill(-static_cast<pid_t>(ddexport_.processId()), SIGINT);
     const bool ended = ddexport_.waitForFinished(60000);
     titles.close();
