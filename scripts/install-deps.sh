@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
-    pxlib-dev libshp-dev libzip-dev zlib1g-dev
+    pxlib-dev libshp-dev libzip-dev zlib1g-dev libdeflate-dev
     libpq-dev libsqlite3-dev postgresql-15 postgresql-client-15
     libgtest-dev libgmock-dev libbenchmark-dev
     pandoc libreoffice-writer libreoffice-dev python3-docx python3-uno libreoffice-base-drivers
