@@ -37,13 +37,14 @@ protected:
     QString work() const { return QString::fromStdString(tables.path()); }
     QString log() const { return logDir.filePath("winword.log"); }
     QString incomplete() const { return winword.fallbackFolder() + "/Document1 (incomplete).docx"; }
-    // Starts an export of MANY and waits until `records` of its lines went through.
+    // Starts an export of MANY and waits until `records` of its lines went through. It looks
+    // every millisecond: the rest of MANY goes out in some tens of milliseconds.
     void startExport(QProcess& process, std::size_t records) {
         process.start(program(), {"export", "MANY", "--work", work()});
         ASSERT_TRUE(process.waitForStarted(10000));
         QDeadlineTimer deadline(60000);
         while (executedCommands(log()).size() < records + 2 && !deadline.hasExpired()) {
-            QThread::msleep(5);
+            QThread::msleep(1);
         }
         ASSERT_GE(executedCommands(log()).size(), records + 2);
     }
