@@ -124,10 +124,8 @@ private:
     std::string error_;
 };
 
-} // namespace
-
-namespace {
 std::optional<std::int64_t> givenReadBackBase;
+
 } // namespace
 
 bool takeReadBackBaseFromEnvironment(std::string* problem) {

@@ -200,9 +200,8 @@ protected:
         if (!underX()) {
             GTEST_SKIP() << "needs an X server: ctest runs it under xvfb-run";
         }
-        const std::vector<fixtures::Column> columns{{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}};
-        tables_.paradox("MANY.DB", columns, fixtures::namesAndCities(kRecords));
-        tables_.paradox("FEW.DB", columns,
+        tables_.paradox("MANY.DB", kColumns, fixtures::namesAndCities(kRecords));
+        tables_.paradox("FEW.DB", kColumns,
                         {{"Smith", "Rome"}, {"Jones", "Oslo"}, {"Brown", "Lima"}});
     }
 
@@ -231,6 +230,8 @@ protected:
     }
 
     static constexpr int kRecords = 20000;
+    inline static const std::vector<fixtures::Column> kColumns{{"NAME", "ALPHA", 20},
+                                                               {"CITY", "ALPHA", 20}};
     fixtures::TableDir tables_;
     QTemporaryDir home_;
     QProcess ddexport_;
@@ -474,8 +475,7 @@ protected:
         }
         // MANY goes out in some tens of milliseconds once its document is made, less than a
         // busy machine may take between two looks at winword's titles.
-        tables_.paradox("HUGE.DB", {{"NAME", "ALPHA", 20}, {"CITY", "ALPHA", 20}},
-                        fixtures::namesAndCities(kHugeRecords));
+        tables_.paradox("HUGE.DB", kColumns, fixtures::namesAndCities(kHugeRecords));
     }
     static constexpr int kHugeRecords = 100000;
 };
